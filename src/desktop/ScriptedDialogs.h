@@ -1,0 +1,66 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "desktop/Dialogs.h"
+
+namespace desktop {
+
+// Dialogs for tests: each call is recorded and answered from a queue of
+// expectations. A call with nothing queued is recorded as unexpected and
+// answered with Cancel/No (or nullopt), so a test can never hang on a dialog.
+class ScriptedDialogs : public Dialogs {
+public:
+    enum class Call { ShowMessage, MessageDlg, MessageBox, Input };
+    struct Shown {
+        Call call;
+        QString text;     // message text, or the input prompt
+        QString caption;  // messageBox/input caption
+        MsgKind kind = MsgKind::Plain;
+        Buttons buttons = Buttons::Ok;
+        bool expected = false;
+    };
+
+    // Queue the answer to the next dialog. `text` must equal the shown text exactly
+    // (empty: any text); a mismatch is recorded in failures().
+    void expectMessage(const QString& text);                                   // showMessage
+    void expectDlg(const QString& text, MsgKind kind, Answer answer);          // messageDlg
+    void expectBox(const QString& text, const QString& caption, Answer answer);  // messageBox
+    void expectInput(const QString& prompt, std::optional<QString> typed);     // inputQuery
+
+    const QList<Shown>& shown() const { return shown_; }
+    QStringList texts() const;         // every text shown, in order
+    QStringList failures() const;      // unexpected or mismatched calls, and unused expectations
+    bool allUsed() const { return queue_.isEmpty(); }
+    void clear();
+
+    // Install as the process's dialogs for the lifetime of this object.
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    void showMessage(const QString& text) override;
+    Answer messageDlg(const QString& text, MsgKind kind, Buttons buttons) override;
+    Answer messageBox(const QString& text, const QString& caption, MsgKind kind, Buttons buttons) override;
+    std::optional<QString> inputQuery(const QString& caption, const QString& prompt,
+                                      const QString& defaultText) override;
+
+private:
+    struct Expect {
+        Call call;
+        QString text;
+        QString caption;
+        MsgKind kind = MsgKind::Plain;
+        Answer answer = Answer::Ok;
+        std::optional<QString> typed;
+    };
+    Expect take(Call call, const QString& text, const QString& caption, MsgKind kind, Buttons buttons,
+                bool& ok);
+    QList<Expect> queue_;
+    QList<Shown> shown_;
+    QStringList failures_;
+    Dialogs* previous_ = nullptr;
+};
+
+}  // namespace desktop

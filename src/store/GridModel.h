@@ -1,0 +1,52 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <memory>
+
+#include "store/Condition.h"
+
+namespace store {
+
+class Database;
+
+// A read-only grid model over a table in a named order. Rows are fetched lazily
+// in blocks around the rows being looked at, paging by key (never by OFFSET), so
+// showing a million-row table costs a few small indexed queries.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Column {
+        QString field;
+        QString title;
+    };
+    GridModel(std::shared_ptr<Database> db, const QString& table, QObject* parent = nullptr);
+    ~GridModel() override;
+
+    void setColumns(const QList<Column>& cols);
+    void setIndexName(const QString& name);  // "" = primary key
+    void setFilter(const Condition& c);
+    void setRange(const QVariantList& from, const QVariantList& to);
+    // Re-reads from the first row of the order.
+    void reload();
+    // Positions on the first row whose order fields are >= values, by one indexed query;
+    // returns the row of the model that holds it (-1 when the list is empty).
+    int findNearest(const QVariantList& values);
+    QVariantMap rowRecord(int row) const;  // every field of the row's record
+    QVariant fieldValue(int row, const QString& field) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    // Loading rows before the first loaded one (the view calls it when scrolled to the top).
+    bool canFetchBefore() const;
+    void fetchBefore();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+}  // namespace store

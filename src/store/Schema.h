@@ -1,0 +1,84 @@
+#pragma once
+// Table definitions: every table the program touches is declared once here,
+// by its suite file name, and created from that definition.
+
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace store {
+
+class Table;
+
+enum class FieldType {
+    Int16,     // 16-bit signed; values outside -32768..32767 are refused
+    Int32,
+    Float,     // double
+    Text,      // fixed width: cut to `width` characters on store
+    Memo,      // unlimited text
+    Date,      // QDate
+    Time,      // QTime
+    DateTime,  // QDateTime
+    Boolean,
+    Blob,      // QByteArray
+    AutoInc    // 32-bit, filled by the store on insert (highest + 1)
+};
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int width = 0;          // characters, Text only
+    bool required = false;  // NOT NULL
+};
+
+struct IndexDef {
+    QString name;                 // the exact name the windows switch to, e.g. "Nome do Cliente/Fornecedo"
+    QStringList fields;
+    bool caseInsensitive = true;  // text fields compare upper-cased and without accents
+    bool unique = false;
+};
+
+// Hook run by the table layer for every post of a table, whatever cursor posts it.
+// Throwing store::Error from a before-post hook abandons the post.
+using PostHook = std::function<void(Table&)>;
+
+struct TableDef {
+    QString fileName;         // suite file name as written in the suite, e.g. "CLIFOR.DB", "Contatos.db"
+    QList<FieldDef> fields;   // in table order
+    QStringList primaryKey;   // empty: the table has no key
+    QList<IndexDef> indexes;
+    PostHook beforePost;
+    PostHook afterPost;
+
+    const FieldDef* field(const QString& name) const;  // case-insensitive; nullptr when absent
+    const IndexDef* index(const QString& name) const;  // case-insensitive; nullptr when absent
+    QString sqlName() const { return canonicalName(fileName); }
+
+    // "CLIFOR.DB", "Clifor" and "clifor.db" are one table: "clifor".
+    static QString canonicalName(const QString& name);
+};
+
+// The process-wide catalogue of table definitions.
+class SchemaRegistry {
+public:
+    static SchemaRegistry& global();
+
+    void add(const TableDef& def);  // replaces an earlier definition of the same table
+    // Tables made per period ("Log2403", "LogSys_03_2024"): a name matching `pattern`
+    // (case-insensitive, whole name) gets a copy of `def` with fileName set to that name.
+    void addPattern(const QString& pattern, const TableDef& def);
+    std::optional<TableDef> find(const QString& name) const;
+    QList<TableDef> all() const;  // the fixed tables, not the patterns
+    void setBeforePost(const QString& table, PostHook hook);
+    void setAfterPost(const QString& table, PostHook hook);
+
+private:
+    QList<TableDef> tables_;
+    QList<QPair<QRegularExpression, TableDef>> patterns_;
+};
+
+}  // namespace store
