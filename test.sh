@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Sets up everything and runs every test. Exits non-zero on any failure.
+# Sets up everything and runs every test suite on both engines: each suite once on
+# SQLite and once (<suite>_pg) on a private PostgreSQL cluster started here in a
+# temporary folder, listening only on a Unix socket, and stopped on exit.
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
 scripts/build.sh
 BUILD_DIR="${VV_BUILD_DIR:-build}"
+
+PG_DIR="$(mktemp -d /tmp/vv-pg.XXXXXX)"
+trap 'scripts/pg_cluster.sh stop "$PG_DIR"' EXIT
+eval "$(scripts/pg_cluster.sh start "$PG_DIR")"
+export PGHOST PGPORT PGUSER VV_PG_DATABASE
+echo "PostgreSQL test cluster: socket in $PGHOST, database $VV_PG_DATABASE"
+
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j2 "$@"

@@ -4,6 +4,9 @@
 
 namespace desktop {
 
+// The application's title: the caption of plain message boxes.
+inline constexpr const char* applicationTitle = "VOCALVENDA";
+
 enum class MsgKind { Plain, Error, Warning, Information, Confirmation };
 enum class Buttons { Ok, YesNo, OkCancel };
 enum class Answer { Ok, Cancel, Yes, No };
@@ -26,8 +29,14 @@ public:
     QString inputBox(const QString& caption, const QString& prompt, const QString& defaultText);
 };
 
+// The answer of an operator who declines: OK where OK is the only button, else No or Cancel.
+Answer declined(Buttons buttons);
+
 // The process's dialogs (the Qt ones once set by the program; the scripted ones in tests).
 Dialogs& dialogs();
-void setDialogs(Dialogs* d);  // not owned
+void setDialogs(Dialogs* d);  // not owned; nullptr restores the fallback
+// The implementation set by setDialogs, or nullptr while the fallback (text to
+// stderr, every question answered No/Cancel) is in use.
+Dialogs* installedDialogs();
 
 }  // namespace desktop

@@ -14,6 +14,9 @@ namespace desktop {
 //   paths/dataRoot     the drive prefix of the ZELVAR alias path   <home>/dados
 //   paths/print        C:\ (print files)                           <home>/impressao
 //   alias/ZELVAR       the alias's configured path                 <dataRoot>
+//
+// A relative path in a setting is taken under the home folder. The getters
+// create nothing: whoever writes into a folder creates it first.
 class Paths {
 public:
     static void setHome(const QString& dir);  // from --home; also resets cached settings
@@ -25,7 +28,8 @@ public:
     static QString printDir();
     static QString iniDir();         // <program>/ini
     static QString relCfgDir();      // <program>/RelCfg
-    static QString aliasPath(const QString& alias);  // configured path of an alias
+    static QString aliasPath(const QString& alias);  // configured path of an alias (name in any case;
+                                                     // empty for an alias that is not configured)
     // A suite-relative path ("DADOS\EMP02") under a root, "\" read as a separator.
     static QString join(const QString& root, const QString& suiteRelative);
 };
@@ -34,8 +38,8 @@ public:
 class Settings {
 public:
     static QVariant value(const QString& key, const QVariant& defaultValue = {});
-    static void setValue(const QString& key, const QVariant& value);
-    static void reload();
+    static void setValue(const QString& key, const QVariant& value);  // written at once; creates the home folder
+    static void reload();  // forget what was read; the file is read again on the next call
 };
 
 }  // namespace desktop

@@ -17,6 +17,9 @@ public:
     // True when this process is the first copy (and now listens); false when another
     // copy runs: it has been asked to come forward.
     bool claim();
+    // The local socket name the first copy with this title listens on; it is
+    // unique per title, user and home folder.
+    static QString serverName(const QString& title);
 
 signals:
     void activateRequested();  // another copy started: bring the main window forward

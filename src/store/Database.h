@@ -1,9 +1,11 @@
 #pragma once
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 #include "store/Engine.h"
@@ -41,12 +43,43 @@ public:
     TableDef definition(const QString& table);
 
     // Runs one statement with named bound parameters (":name"); returns rows affected.
+    // Parameters of the map that the statement does not use are ignored. "BEGIN" and
+    // "COMMIT" may be run this way to group many statements in one transaction.
     qint64 execute(const QString& sql, const QVariantMap& params = {});
+
+    // Makes another data directory's tables reachable from this database's statements
+    // (copying a client into another company): returns the name to write before their
+    // table names, "INSERT INTO " + name + ".clifor (...) SELECT ... FROM clifor ...".
+    // The other directory's database is created when missing. SQLite attaches its file;
+    // PostgreSQL names its schema. Not inside a transaction.
+    QString attach(const QString& directory);
+    void detach(const QString& name);
+
+    // Drops what the engine keeps outside the directories themselves (PostgreSQL: the
+    // schemas of every data directory at or under `root`). SQLite's files go with their
+    // folders, so there it does nothing. For tests and for removing a company.
+    static void dropStorage(const QString& root, const EngineConfig& engine = EngineConfig::current());
 
     // Closes every cursor open on this database (used when an alias is re-pointed).
     void closeAllTables();
 
     Backend& backend();
+
+    // Used by the store's cursors and grids.
+    // Makes sure the key columns and the index of an order exist (older tables, new indexes).
+    void ensureOrder(const TableDef& def, const IndexDef* index);
+    QSet<QString> keyColumns(const QString& table);  // generated key columns of a table, lower case
+    // Record locks: Error RecordLocked when another cursor (of this or another process) holds it.
+    void lockRecord(const QString& table, qint64 rowId, const void* owner);
+    void unlockRecord(const QString& table, qint64 rowId, const void* owner);
+    // The hooks to run for a post of the table (the registry's, else those given to createTable).
+    PostHook beforePostHook(const QString& table) const;
+    PostHook afterPostHook(const QString& table) const;
+
+    // Diagnostics: every statement the store prepares on this database is passed to `trace`;
+    // queryPlan gives the engine's plan for a statement (tests assert that indexes are used).
+    void setTrace(std::function<void(const QString&)> trace);
+    QStringList queryPlan(const QString& sql);
 
 private:
     friend class Table;

@@ -10,9 +10,17 @@ namespace store {
 
 class Database;
 
-// A statement with named bound parameters (":name"). Table names are written
-// as in the suite without ".db" ("CLIFOR", "ParametrosEmpresa"); the store maps them.
-// Operator input only ever enters through bind().
+// A statement with named bound parameters (":name"). Table and column names are
+// written unquoted as in the suite, without ".db" ("SELECT * FROM ParametrosEmpresa
+// WHERE Filial = :f"): the store keeps them in lower case and every engine it runs on
+// resolves unquoted names case-insensitively, so the SQL is passed on as written.
+// Operator input only ever enters through bind(). Dates, times and booleans may be
+// bound as QDate/QTime/QDateTime/bool; result columns of date, time, timestamp and
+// boolean columns come back as those types. The store's hidden columns (vv_...) are
+// left out of the results, so "SELECT *" gives the table's fields.
+//
+// After exec() the query stands on its first row (eof() when there is none), as the
+// suite's queries did:   for (q.exec(); !q.eof(); q.next()) { ... q.value("Nome") ... }
 class Query {
 public:
     Query(std::shared_ptr<Database> db, const QString& sql);
@@ -29,7 +37,7 @@ public:
     // Result navigation (after exec()).
     QStringList columns() const;
     int size() const;
-    bool next();            // moves to the next row; false after the last
+    bool next();            // moves to the next row; false (and eof()) after the last
     void first();
     bool eof() const;
     QVariant value(const QString& column) const;  // case-insensitive

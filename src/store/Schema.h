@@ -2,6 +2,7 @@
 // Table definitions: every table the program touches is declared once here,
 // by its suite file name, and created from that definition.
 
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -18,7 +19,7 @@ enum class FieldType {
     Int16,     // 16-bit signed; values outside -32768..32767 are refused
     Int32,
     Float,     // double
-    Text,      // fixed width: cut to `width` characters on store
+    Text,      // fixed width: cut to `width` characters on store; empty text is kept as null
     Memo,      // unlimited text
     Date,      // QDate
     Time,      // QTime
@@ -49,7 +50,7 @@ using PostHook = std::function<void(Table&)>;
 struct TableDef {
     QString fileName;         // suite file name as written in the suite, e.g. "CLIFOR.DB", "Contatos.db"
     QList<FieldDef> fields;   // in table order
-    QStringList primaryKey;   // empty: the table has no key
+    QStringList primaryKey;   // empty: the table has no key; key fields must have a value
     QList<IndexDef> indexes;
     PostHook beforePost;
     PostHook afterPost;
@@ -73,12 +74,19 @@ public:
     void addPattern(const QString& pattern, const TableDef& def);
     std::optional<TableDef> find(const QString& name) const;
     QList<TableDef> all() const;  // the fixed tables, not the patterns
+    // Hooks of a declared fixed table (a table not declared is left unchanged).
     void setBeforePost(const QString& table, PostHook hook);
     void setAfterPost(const QString& table, PostHook hook);
+    // The stored definition of a table (for a pattern table, the pattern's), without
+    // copying it; nullptr when not declared. Valid until the registry next changes.
+    const TableDef* lookup(const QString& name) const;
 
 private:
+    TableDef* fixed(const QString& sqlName);
+
     QList<TableDef> tables_;
     QList<QPair<QRegularExpression, TableDef>> patterns_;
+    QHash<QString, qsizetype> bySqlName_;  // position in tables_
 };
 
 }  // namespace store

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QVector>
 #include <memory>
 
 #include "store/Condition.h"
@@ -13,6 +14,7 @@
 namespace store {
 
 class Database;
+struct CursorRow;
 
 enum class CursorState { Inactive, Browse, Edit, Insert };
 
@@ -51,7 +53,8 @@ public:
     // masterFields on its current record, and follows the master as it moves.
     void setMasterSource(Table* master, const QStringList& masterFields, const QStringList& detailFields);
 
-    // Navigation
+    // Navigation. Moving, searching, refreshing or changing the order, filter or range
+    // first posts a pending edit or insert (failing as post() does).
     void first();
     void last();
     void next();
@@ -89,6 +92,15 @@ signals:
     void stateChanged(store::CursorState state);
 
 private:
+    void checkBrowseMode();  // posts a pending edit or insert before the cursor moves
+    void applyMasterLink();
+    bool eofAndBof() const;  // no current record
+    void land(const QVector<CursorRow>& rows, int at = 0);
+    void landBeside(const CursorRow& gone);  // on the row after a vanished one
+    void requireOpen() const;
+    int fieldPosition(const QString& field) const;
+    void releaseLock();
+
     struct Private;
     std::unique_ptr<Private> d;
 };

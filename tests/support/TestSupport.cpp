@@ -16,13 +16,19 @@ TempHome::TempHome()
 TempHome::~TempHome()
 {
     store::Aliases::clear();
+    // On a database server the home's data directories are schemas: drop them too.
+    try {
+        store::Database::dropStorage(dir_.path());
+    } catch (const std::exception&) {
+        // The server is gone: nothing is left to drop.
+    }
 }
 
 QString helperPath(const QString& name)
 {
     QString dir = qEnvironmentVariable("VV_TEST_BIN_DIR");
     if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath() + "/..";
+        dir = QCoreApplication::applicationDirPath();
     return QDir(dir).filePath(name);
 }
 

@@ -1,0 +1,105 @@
+// vocalvenda [--home DIR] [--init-demo DIR] [--clients N] [--tour OUTDIR] [Os_Exec <empresa> <x> <usuario> <nivel>]
+#include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <optional>
+
+#include "demo/Demo.h"
+#include "desktop/Paths.h"
+#include "shell/ui/Program.h"
+#include "store/Engine.h"
+
+namespace {
+
+struct Options {
+    QString home;
+    QString initDemo;
+    QString tour;
+    std::optional<qint64> clients;
+    QStringList suiteArguments;  // what the suite's main program passes, in order
+    QString error;
+};
+
+Options parseOptions(const QStringList& args)
+{
+    Options o;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&]() -> QString {
+            if (i + 1 >= args.size()) {
+                o.error = a + " needs a value";
+                return {};
+            }
+            return args[++i];
+        };
+        if (a == "--home") {
+            o.home = value();
+        } else if (a == "--init-demo") {
+            o.initDemo = value();
+        } else if (a == "--tour") {
+            o.tour = value();
+        } else if (a == "--clients") {
+            bool ok = false;
+            const qint64 n = value().toLongLong(&ok);
+            if (!ok || n < 0)
+                o.error = "--clients needs a number of clients";
+            o.clients = n;
+        } else {
+            o.suiteArguments << a;
+        }
+    }
+    return o;
+}
+
+void print(FILE* to, const QString& text)
+{
+    std::fprintf(to, "%s\n", text.toLocal8Bit().constData());
+}
+
+// The installation tools: no window is shown.
+int runInstallationTools(const Options& o)
+{
+    shell::registerAllTables();
+    try {
+        if (!o.initDemo.isEmpty()) {
+            desktop::Paths::setHome(o.initDemo);
+            store::EngineConfig::current() = store::EngineConfig::fromSettings([](const QString& k) { return desktop::Settings::value(k); });
+            demo::createInstallation();
+            print(stdout, "Demo installation created in " + desktop::Paths::home());
+        }
+        if (o.clients) {
+            const qint64 n = demo::buildClientRegister(*o.clients);
+            print(stdout, QString("%1 clients written to the first company").arg(n));
+        }
+    } catch (const std::exception& e) {
+        print(stderr, QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const Options o = parseOptions(args);
+    if (!o.error.isEmpty()) {
+        print(stderr, o.error);
+        return 2;
+    }
+    if (!o.home.isEmpty())
+        desktop::Paths::setHome(o.home);
+    store::EngineConfig::current() = store::EngineConfig::fromSettings([](const QString& k) { return desktop::Settings::value(k); });
+    if (!o.initDemo.isEmpty() || o.clients) {
+        QCoreApplication app(argc, argv);  // no display needed
+        return runInstallationTools(o);
+    }
+    QApplication app(argc, argv);
+    if (!o.tour.isEmpty())
+        return shell::runTour(o.tour);
+    return shell::runProgram(o.suiteArguments);
+}

@@ -1,0 +1,11 @@
+#include "shell/LoginContext.h"
+
+namespace shell {
+
+LoginContext& loginContext()
+{
+    static LoginContext context;
+    return context;
+}
+
+}  // namespace shell

@@ -1,0 +1,163 @@
+#include "shell/ui/Program.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include "clifor/DMClifor.h"
+#include "clifor/Tables.h"
+#include "clifor/ui/LimiteCodigo.h"
+#include "clifor/ui/LimiteCodigoTour.h"
+#include "common/Parameters.h"
+#include "consult/ui/PesquisaCliForTour.h"
+#include "desktop/Dates.h"
+#include "desktop/Paths.h"
+#include "desktop/SingleInstance.h"
+#include "desktop/ui/QtDialogs.h"
+#include "shell/BranchTables.h"
+#include "shell/CompanySelection.h"
+#include "shell/DMFilial.h"
+#include "shell/ui/FormSenha.h"
+#include "shell/ui/MenuEmpresa.h"
+#include "shell/ui/MenuFilial.h"
+#include "shell/ui/MenuVocalis.h"
+#include "shell/ui/SenhaEmpresa.h"
+#include "shell/ui/Tour.h"
+#include "store/Database.h"
+
+namespace shell {
+
+namespace {
+
+const char* const kTitle = "VOCALVENDA";
+
+void pointAliasAtConfiguredPath()
+{
+    store::Aliases::set(kZelvar, desktop::Paths::aliasPath(kZelvar));
+}
+
+template <class T>
+void release(T*& ref)
+{
+    delete ref;  // the destructor clears the reference
+    ref = nullptr;
+}
+
+}  // namespace
+
+void registerAllTables()
+{
+    registerBranchTables();
+    common::registerParametersTable();
+    clifor::registerTables();
+}
+
+void createStartupObjects()
+{
+    new TfoMenuEmpresa;
+    new clifor::TDMClifor;
+    new clifor::TLimiteCodigo;
+    new TDMFilial;
+    new TMenuFilial;
+    new TFormSenha;
+    new TfoSenhaEmpresa;
+}
+
+void destroyStartupObjects()
+{
+    // The company window goes first: without it the branch window has nothing to return to.
+    release(foMenuEmpresa);
+    release(foSenhaEmpresa);
+    release(foMenuVocalis);
+    release(FormSenha);
+    release(MenuFilial);
+    release(DMFilial);
+    release(clifor::LimiteCodigo);
+    release(clifor::DMClifor);
+}
+
+void registerTourSteps()
+{
+    tour::addStep("TfoMenuEmpresa", [] {
+        if (!foMenuEmpresa)
+            new TfoMenuEmpresa;
+        foMenuEmpresa->show();
+        foMenuEmpresa->Timer1.stop();  // the tour chooses the company itself
+        foMenuEmpresa->move(TfoMenuEmpresa::kOnScreenLeft, foMenuEmpresa->y());
+        return static_cast<QWidget*>(foMenuEmpresa);
+    });
+    tour::addStep("TMenuFilial", []() -> QWidget* {
+        if (!foMenuEmpresa || foMenuEmpresa->companyCount() == 0)
+            return nullptr;
+        QWidget* branch = foMenuEmpresa->selectWithoutModal();
+        branch->show();
+        return branch;
+    });
+    tour::addStep("TfoMenuVocalis", []() -> QWidget* {
+        if (MenuFilial)
+            MenuFilial->BtnOk->click();
+        return foMenuVocalis;
+    });
+    tour::addStep("TfoSenhaEmpresa", [] {
+        return static_cast<QWidget*>(showSingle<TfoSenhaEmpresa>(foSenhaEmpresa));
+    });
+    clifor::registerLimiteCodigoTourStep();
+    consult::registerClientSearchTourSteps();
+}
+
+void bringForward()
+{
+    QWidget* target = QApplication::activeModalWidget();
+    for (QWidget* w : {static_cast<QWidget*>(foMenuVocalis), static_cast<QWidget*>(MenuFilial),
+                       static_cast<QWidget*>(foMenuEmpresa)}) {
+        if (!target && w && w->isVisible())
+            target = w;
+    }
+    if (!target)
+        return;
+    if (target->isMinimized())
+        target->showNormal();
+    target->raise();
+    target->activateWindow();
+}
+
+int runProgram(const QStringList& suiteArguments)
+{
+    desktop::SingleInstance instance(kTitle);
+    if (!instance.claim())
+        return 0;  // the running copy comes forward instead
+    QApplication::setApplicationName(kTitle);
+    QApplication::setQuitOnLastWindowClosed(false);
+    desktop::installQtDialogs();
+    installFormSenha();
+    desktop::fixDateFormat();
+    setProgramArguments(suiteArguments);
+    registerAllTables();
+    pointAliasAtConfiguredPath();
+    createStartupObjects();
+    QObject::connect(&instance, &desktop::SingleInstance::activateRequested, [] { bringForward(); });
+    QObject::connect(foMenuEmpresa, &TfoMenuEmpresa::programEnded, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    foMenuEmpresa->show();
+    const int rc = QApplication::exec();
+    destroyStartupObjects();
+    return rc;
+}
+
+int runTour(const QString& outDir)
+{
+    QApplication::setApplicationName(kTitle);
+    QApplication::setQuitOnLastWindowClosed(false);
+    desktop::installQtDialogs();
+    installFormSenha();
+    desktop::fixDateFormat();
+    setProgramArguments({});
+    registerAllTables();
+    pointAliasAtConfiguredPath();
+    createStartupObjects();
+    registerTourSteps();
+    const int rc = tour::run(outDir);
+    destroyStartupObjects();
+    return rc;
+}
+
+}  // namespace shell

@@ -1,0 +1,124 @@
+#pragma once
+// The engine seam: everything the store asks of a database engine goes through
+// Backend and Statement, so another engine fits without touching the callers.
+// SQL handed to a backend uses "?" placeholders bound by position; values are in
+// storage form (null, qlonglong, double, QString, QByteArray; see Values.h).
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#include "store/Engine.h"
+#include "store/Schema.h"
+
+namespace store {
+
+class Statement {
+public:
+    virtual ~Statement() = default;
+    virtual int parameterCount() const = 0;
+    virtual void bind(int index, const QVariant& value) = 0;  // 0-based
+    // Runs to the next row; false when the statement is done. Throws store::Error.
+    virtual bool step() = 0;
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int i) const = 0;
+    virtual QString declaredType(int i) const = 0;  // lower case; empty for expressions
+    virtual QVariant column(int i) const = 0;       // storage form
+    virtual void reset() = 0;                       // finishes the statement, keeps the bindings
+    virtual qint64 rowsAffected() const = 0;
+};
+
+struct ColumnInfo {
+    QString name;          // as stored (lower case for tables the store created)
+    QString declaredType;  // lower case
+    bool notNull = false;
+    bool generated = false;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual std::unique_ptr<Statement> prepare(const QString& sql) = 0;
+    virtual void exec(const QString& sql) = 0;  // statements without parameters (DDL)
+
+    // A transaction; inside a transaction the caller opened, a nested savepoint.
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+
+    virtual bool tableExists(const QString& sqlName) = 0;
+    virtual bool indexExists(const QString& sqlName) = 0;
+    virtual QList<ColumnInfo> columns(const QString& sqlName) = 0;  // every column, hidden ones too
+
+    // DDL pieces.
+    virtual QString typeName(const FieldDef& f) const = 0;
+    virtual QString rowIdDeclaration() const = 0;  // the hidden row id column, its declaration
+    virtual QString generatedColumn(const QString& name, const QString& type, const QString& expr) const = 0;
+    virtual QString foldExpression(const QString& expr) const = 0;
+    // The value a null takes in an order, below every real value of the type (SQL literal).
+    virtual QString nullMinimumLiteral(FieldType t) const = 0;
+    virtual QVariant nullMinimumValue(FieldType t) const = 0;
+    // The key column of a nullable field in an order: an expression of `column` (quoted)
+    // that is never null, and its type.
+    struct KeyExpression {
+        QString expr;
+        QString type;
+    };
+    virtual KeyExpression nullSafeKey(const QString& column, const FieldDef& f) const
+    {
+        return {QStringLiteral("coalesce(%1, %2)").arg(column, nullMinimumLiteral(f.type)), typeName(f)};
+    }
+    virtual QString containsExpression(const QString& expr, const QString& placeholder) const = 0;
+
+    // Record locks across processes. A lock held by a process that died holds nobody.
+    virtual bool tryLockRecord(const QString& table, qint64 rowId) = 0;
+    virtual void unlockRecord(const QString& table, qint64 rowId) = 0;
+
+    // The engine's plan for a statement, one line per step (tests assert indexes are used).
+    virtual QStringList queryPlan(const QString& sql) = 0;
+
+    // Inside a transaction: keeps other writers from taking the same "highest + 1" key of
+    // `table` until the transaction ends (an engine that serialises writers does nothing).
+    virtual void lockForNewKeys(const QString& table) { (void)table; }
+    // Inside a transaction: keeps other workstations from changing this database's tables
+    // (creating tables, columns, indexes) until the transaction ends.
+    virtual void lockCatalog() {}
+
+    // Makes another data directory's tables reachable from this database's statements;
+    // returns the name to write before their table names ("<name>.clifor").
+    virtual QString attach(const QString& directory) = 0;
+    virtual void detach(const QString& name) = 0;
+
+    // Every statement the store prepares is passed here (tests, diagnostics).
+    std::function<void(const QString&)> trace;
+};
+
+// Runs `work` as one transaction of `b` (a savepoint inside a caller's transaction).
+template <typename F>
+void inTransaction(Backend& b, F&& work)
+{
+    b.begin();
+    try {
+        work();
+        b.commit();
+    } catch (...) {
+        b.rollback();
+        throw;
+    }
+}
+
+// The backend for a data directory (creating the directory and the database when missing).
+std::unique_ptr<Backend> makeBackend(const QString& directory, const EngineConfig& engine);
+std::unique_ptr<Backend> makeSqliteBackend(const QString& directory);
+std::unique_ptr<Backend> makePostgresBackend(const QString& directory, const EngineConfig& engine);
+// Drops the server-side storage (PostgreSQL schemas) of every data directory at or under `root`.
+void dropPostgresStorage(const QString& root, const EngineConfig& engine);
+
+// Name of the hidden row id column every table carries.
+inline const char* const kRowIdColumn = "vv_rowid";
+
+}  // namespace store

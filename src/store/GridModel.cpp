@@ -1,0 +1,265 @@
+#include "store/GridModel.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include "store/Database.h"
+#include "store/Error.h"
+#include "store/KeysetReader.h"
+#include "store/Values.h"
+
+namespace store {
+
+namespace {
+const int kBlock = 100;
+}
+
+struct GridModel::Private {
+    std::shared_ptr<Database> db;
+    QString table;
+    TableDef def;
+    QList<Column> columns;
+    QList<int> columnFields;  // field position of each column
+    QString indexName;
+    Condition filter;
+    QVariantList rangeFrom, rangeTo;
+    KeysetReader reader;
+    QVector<CursorRow> rows;  // a contiguous stretch of the order
+    bool atStart = true;
+    bool atEnd = true;
+
+    int fieldPosition(const QString& name) const
+    {
+        for (int i = 0; i < def.fields.size(); ++i)
+            if (def.fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        throw Error(Error::Kind::NoSuchField, QStringLiteral("Field '%1' not found").arg(name));
+    }
+
+    void mapColumns()
+    {
+        columnFields.clear();
+        if (columns.isEmpty()) {
+            for (int i = 0; i < def.fields.size(); ++i)
+                columnFields.append(i);
+            return;
+        }
+        for (const Column& c : columns)
+            columnFields.append(fieldPosition(c.field));
+    }
+};
+
+GridModel::GridModel(std::shared_ptr<Database> db, const QString& table, QObject* parent)
+    : QAbstractTableModel(parent), d(std::make_unique<Private>())
+{
+    d->db = std::move(db);
+    d->table = table;
+    reload();
+}
+
+GridModel::~GridModel() = default;
+
+void GridModel::setColumns(const QList<Column>& cols)
+{
+    beginResetModel();
+    d->columns = cols;
+    try {
+        d->mapColumns();
+    } catch (...) {
+        d->columns.clear();
+        d->mapColumns();
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void GridModel::setIndexName(const QString& name)
+{
+    d->indexName = name;
+    d->rangeFrom.clear();
+    d->rangeTo.clear();
+    reload();
+}
+
+void GridModel::setFilter(const Condition& c)
+{
+    d->filter = c;
+    reload();
+}
+
+void GridModel::setRange(const QVariantList& from, const QVariantList& to)
+{
+    d->rangeFrom = from;
+    d->rangeTo = to;
+    reload();
+}
+
+void GridModel::reload()
+{
+    beginResetModel();
+    d->rows.clear();
+    d->atStart = d->atEnd = true;
+    try {
+        if (!d->db->tableExists(d->table))
+            throw Error(Error::Kind::NoSuchTable, QStringLiteral("Table does not exist: %1").arg(d->table));
+        d->def = d->db->definition(d->table);
+        const IndexDef* index = nullptr;
+        if (!d->indexName.isEmpty()) {
+            index = d->def.index(d->indexName);
+            if (!index)
+                throw Error(Error::Kind::NoSuchIndex, QStringLiteral("Index does not exist: %1").arg(d->indexName));
+        }
+        d->mapColumns();
+        d->db->ensureOrder(d->def, index);
+        d->reader.setup(d->db.get(), d->def, index);
+        d->reader.setFilter(d->filter);
+        d->reader.setRange(d->rangeFrom, d->rangeTo);
+        d->rows = d->reader.first(kBlock);
+        d->atEnd = d->rows.size() < kBlock;
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+int GridModel::findNearest(const QVariantList& values)
+{
+    const QVector<CursorRow> hit = d->reader.from(values, false, 1);
+    if (!hit.isEmpty()) {
+        for (int i = 0; i < d->rows.size(); ++i)
+            if (d->rows.at(i).id == hit.front().id)
+                return i;
+    }
+    beginResetModel();
+    int row = -1;
+    if (hit.isEmpty()) {
+        // Past the last row: show the end of the list.
+        QVector<CursorRow> tail = d->reader.last(kBlock);
+        std::reverse(tail.begin(), tail.end());
+        d->rows = tail;
+        d->atEnd = true;
+        d->atStart = tail.size() < kBlock;
+        row = int(tail.size()) - 1;
+    } else {
+        QVector<CursorRow> before = d->reader.before(hit.front(), kBlock / 2);
+        std::reverse(before.begin(), before.end());
+        const QVector<CursorRow> after = d->reader.after(hit.front(), kBlock);
+        d->atStart = before.size() < kBlock / 2;
+        d->atEnd = after.size() < kBlock;
+        row = int(before.size());
+        d->rows = before;
+        d->rows.append(hit.front());
+        d->rows += after;
+    }
+    endResetModel();
+    return row;
+}
+
+QVariantMap GridModel::rowRecord(int row) const
+{
+    QVariantMap out;
+    if (row < 0 || row >= d->rows.size())
+        return out;
+    for (int i = 0; i < d->def.fields.size(); ++i)
+        out.insert(d->def.fields.at(i).name, fromStorage(d->def.fields.at(i), d->rows.at(row).values.at(i)));
+    return out;
+}
+
+QVariant GridModel::fieldValue(int row, const QString& field) const
+{
+    const int i = d->fieldPosition(field);
+    if (row < 0 || row >= d->rows.size())
+        return QVariant();
+    return fromStorage(d->def.fields.at(i), d->rows.at(row).values.at(i));
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(d->rows.size());
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(d->columnFields.size());
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= d->rows.size() || index.column() >= d->columnFields.size())
+        return QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return QVariant();
+    const int fi = d->columnFields.at(index.column());
+    const QVariant v = fromStorage(d->def.fields.at(fi), d->rows.at(index.row()).values.at(fi));
+    if (role == Qt::EditRole || v.isNull())
+        return v;
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("S") : QStringLiteral("N");
+    default:
+        return v;
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (o == Qt::Vertical)
+        return section + 1;
+    if (section < 0 || section >= d->columnFields.size())
+        return QVariant();
+    if (section < d->columns.size() && !d->columns.at(section).title.isEmpty())
+        return d->columns.at(section).title;
+    return d->def.fields.at(d->columnFields.at(section)).name;
+}
+
+bool GridModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !d->atEnd;
+}
+
+void GridModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || d->atEnd)
+        return;
+    QVector<CursorRow> more =
+        d->rows.isEmpty() ? d->reader.first(kBlock) : d->reader.after(d->rows.back(), kBlock);
+    d->atEnd = more.size() < kBlock;
+    if (more.isEmpty())
+        return;
+    const int start = int(d->rows.size());
+    beginInsertRows(QModelIndex(), start, start + int(more.size()) - 1);
+    d->rows += more;
+    endInsertRows();
+}
+
+bool GridModel::canFetchBefore() const
+{
+    return !d->atStart;
+}
+
+void GridModel::fetchBefore()
+{
+    if (d->atStart || d->rows.isEmpty())
+        return;
+    QVector<CursorRow> more = d->reader.before(d->rows.front(), kBlock);
+    d->atStart = more.size() < kBlock;
+    if (more.isEmpty())
+        return;
+    std::reverse(more.begin(), more.end());
+    beginInsertRows(QModelIndex(), 0, int(more.size()) - 1);
+    d->rows = more + d->rows;
+    endInsertRows();
+}
+
+}  // namespace store

@@ -1,0 +1,101 @@
+#pragma once
+// Reads a table in the order of one of its indexes, a block of rows at a time,
+// by key: "the rows after this key, in this order" (never by position), so every
+// read is one indexed query whatever the table's size. Shared by Table and GridModel.
+// Every statement is finished before its rows are handed back.
+
+#include <QHash>
+#include <QList>
+#include <functional>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+#include "store/Condition.h"
+#include "store/Schema.h"
+#include "store/Sql.h"
+
+namespace store {
+
+class Backend;
+class Database;
+
+struct CursorRow {
+    qint64 id = 0;
+    QVariantList values;  // storage form, in the definition's field order
+    QVariantList keys;    // the order's key columns, as the engine holds them
+};
+
+class KeysetReader {
+public:
+    // The table (its definition as read from the database) and the order: nullptr = primary key.
+    void setup(Database* db, const TableDef& def, const IndexDef* index);
+    void setFilter(const Condition& c);
+    // Range on the leading fields of the order, both ends inclusive (empty lists: no range).
+    void setRange(const QVariantList& from, const QVariantList& to);
+    // Only rows whose `fields` equal `values` (master/detail); `empty` shows no rows at all.
+    void setLink(const QStringList& fields, const QVariantList& values, bool empty = false);
+    void clearLink();
+
+    const TableDef& definition() const { return def_; }
+    const QList<sql::KeyPart>& parts() const { return parts_; }
+
+    QVector<CursorRow> first(int n);                        // ascending from the first row
+    QVector<CursorRow> last(int n);                         // descending from the last row
+    QVector<CursorRow> after(const CursorRow& row, int n);  // ascending, after `row`
+    QVector<CursorRow> before(const CursorRow& row, int n); // descending, before `row`
+    // Ascending from the first row whose leading order fields are >= values (exact: ==).
+    QVector<CursorRow> from(const QVariantList& values, bool exact, int n);
+    // Ascending from the first row that also satisfies `extra`.
+    QVector<CursorRow> locate(const sql::Fragment& extra, int n);
+    std::optional<CursorRow> byId(qint64 id);
+    qint64 count();
+
+    QString selectList() const;
+    QString lastSql() const { return lastSql_; }
+
+private:
+    enum class Kind { First, Last, SameKeyAfter, SameKeyBefore, KeysAfter, KeysBefore, Equal, AtLeast, ById };
+
+    void compile();
+    // The full text of a read; `where` is called only the first time the text is needed.
+    QString statement(Kind kind, int k, int n, const std::function<QString()>& where, bool descending,
+                      bool rowIdOrder = false);
+    QVector<CursorRow> fetch(const QString& text, const QVariantList& params);
+    QVector<CursorRow> ends(bool last, int n);
+    QVector<CursorRow> beside(const CursorRow& row, bool backwards, int n);
+    QString rangeWhere(QVariantList& params) const;  // base conditions and both range ends
+    QString rowValue(int from, int to) const;  // "(k_from, ..., k_to-1)"
+    QString orderBy(bool descending) const;
+    QString placeholders(int count) const;
+    QVariantList slice(const QVariantList& keys, int from, int to) const;
+
+    Database* db_ = nullptr;
+    Backend* backend_ = nullptr;
+    TableDef def_;
+    const IndexDef* index_ = nullptr;
+    QString indexName_;
+    QList<sql::KeyPart> parts_;
+    QSet<QString> keyColumns_;
+    Condition filter_;
+    QVariantList rangeFrom_, rangeTo_;
+    QStringList linkFields_;
+    QVariantList linkValues_;
+    bool linkEmpty_ = false;
+
+    // Compiled from the above.
+    bool dirty_ = true;
+    int fixed_ = 0;               // leading order parts pinned to one value
+    QVariantList fixedValues_;
+    QString baseWhere_;           // fixed parts, link, filter, range outside the order
+    QVariantList baseParams_;
+    QString lowerTerm_, upperTerm_;  // the range on the free order parts
+    QVariantList lowerParams_, upperParams_;
+    QString select_;
+    QHash<qint64, QString> statements_;  // texts of the reads, for the compiled state
+    QString lastSql_;
+};
+
+}  // namespace store

@@ -1,0 +1,75 @@
+#pragma once
+// SQL text the store writes: identifiers, named parameters, the key columns that
+// carry an order, table DDL and filters rendered with bound values.
+
+#include <QHash>
+#include <QList>
+#include <memory>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include "store/Condition.h"
+#include "store/Schema.h"
+
+namespace store {
+
+class Backend;
+class Statement;
+
+namespace sql {
+
+QString quote(const QString& identifier);
+QString columnName(const QString& field);  // the field's SQL column: lower case
+
+// ":name" placeholders turned into "?" (outside quotes and comments); names lower case, in order.
+struct NamedSql {
+    QString text;
+    QStringList names;
+};
+NamedSql parseNamedParameters(const QString& sqlText);
+// Prepares a statement written with ":name" parameters and binds them from `params`
+// (keys lower case; dates and times in stored form). Error General when one has no value.
+std::unique_ptr<Statement> prepareNamed(Backend& b, const QString& sqlText, const QHash<QString, QVariant>& params);
+
+// One column of an order. Case-insensitive text fields order by a generated column
+// vv_f_<col> = vv_fold(col); nullable non-text fields by vv_n_<col> = coalesce(col, minimum),
+// so that row-value comparisons never meet a null; required fields by the column itself.
+struct KeyPart {
+    QString field;          // field name as defined
+    QString column;         // SQL column holding the key (unquoted)
+    QString generatedExpr;  // empty when column is the field's own column
+    QString generatedType;
+    FieldType type = FieldType::Text;
+    bool folded = false;
+};
+KeyPart keyPart(const TableDef& def, const QString& field, bool caseInsensitive, const Backend& b);
+// The order of an index (nullptr: the primary key).
+QList<KeyPart> orderParts(const TableDef& def, const IndexDef* index, const Backend& b);
+// A value the caller gave for a key field, in the form the key column holds.
+QVariant keyValue(const KeyPart& part, const FieldDef& f, const QVariant& value, const Backend& b);
+// A value compared with a field in a filter (not cut to width; out-of-range numbers kept).
+QVariant conditionValue(const FieldDef& f, const QVariant& value);
+
+QString indexSqlName(const QString& table, const QString& indexName);  // "" = primary key
+
+// DDL for a new table: CREATE TABLE then its indexes.
+QStringList createTableStatements(const TableDef& def, const Backend& b);
+// Generated key columns and the index for one order of an existing table (idempotent).
+QStringList indexStatements(const TableDef& def, const IndexDef* index, const Backend& b,
+                            const QSet<QString>& existingColumns);
+
+struct Fragment {
+    QString text;
+    QVariantList params;
+};
+// keyColumns: the generated key columns the table has (lower case), used where they help.
+Fragment renderCondition(const Condition& c, const TableDef& def, const QSet<QString>& keyColumns, const Backend& b);
+// One comparison of a field with a value, as a condition does it.
+Fragment renderComparison(const FieldDef& f, Condition::Op op, const QVariant& value, bool caseInsensitive,
+                          const QSet<QString>& keyColumns, const Backend& b);
+
+}  // namespace sql
+}  // namespace store

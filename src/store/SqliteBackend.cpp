@@ -1,0 +1,480 @@
+// The SQLite engine: one database file per data directory, WAL journal with
+// synchronous=FULL so each committed post is durable and seen by other processes
+// at once, and record locks as fcntl byte-range locks on a file beside it.
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QHash>
+#include <QMutex>
+#include <vector>
+
+#include "store/Backend.h"
+#include "store/Error.h"
+#include "store/Fold.h"
+#include "store/Sql.h"
+
+namespace store {
+
+namespace {
+
+const char* const kDatabaseFile = "tabelas.sqlite";
+const char* const kLockFile = "tabelas.lck";
+const int kBusyTimeoutMs = 15000;
+
+void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+        return;
+    }
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    const std::string folded = foldUtf8(text, size_t(size));
+    sqlite3_result_text(ctx, folded.data(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+// Turns an engine failure into the store's words.
+Error sqliteError(sqlite3* db, int code)
+{
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+    const int ext = sqlite3_extended_errcode(db);
+    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return Error(Error::Kind::KeyViolation, QString::fromLatin1(kKeyViolationText));
+    if (ext == SQLITE_CONSTRAINT_NOTNULL) {
+        QString field = msg.section(QLatin1Char(':'), 1).trimmed();
+        field = field.section(QLatin1Char('.'), -1);
+        return Error(Error::Kind::General, QStringLiteral("Field '%1' must have a value.").arg(field));
+    }
+    if (msg.startsWith(QLatin1String("no such table: ")))
+        return Error(Error::Kind::NoSuchTable, QStringLiteral("Table does not exist: %1").arg(msg.mid(15)));
+    if (msg.startsWith(QLatin1String("no such column: ")))
+        return Error(Error::Kind::NoSuchField, QStringLiteral("Field '%1' not found").arg(msg.mid(16)));
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return Error(Error::Kind::General, QStringLiteral("Table is busy: %1").arg(msg));
+    return Error(Error::Kind::General, msg);
+}
+
+// One descriptor per lock file for the life of the process: closing any descriptor
+// of a file would drop every fcntl lock this process holds on it.
+int lockFileDescriptor(const QString& path)
+{
+    static QMutex mutex;
+    static auto* fds = new QHash<QString, int>;  // never destroyed: the descriptors stay open
+    QMutexLocker lock(&mutex);
+    auto it = fds->find(path);
+    if (it != fds->end())
+        return it.value();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw Error(Error::Kind::General, QStringLiteral("Cannot open the lock file %1").arg(path));
+    fds->insert(path, fd);
+    return fd;
+}
+
+// 62-bit FNV-1a of (table, row id): the byte of the lock file that stands for the record.
+off_t lockOffset(const QString& table, qint64 rowId)
+{
+    quint64 h = 1469598103934665603ULL;
+    const QByteArray key = table.toUtf8() + ':' + QByteArray::number(rowId);
+    for (char c : key) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
+    }
+    return off_t(h & ((quint64(1) << 62) - 1));
+}
+
+class SqliteBackend;
+
+class SqliteStatement : public Statement {
+public:
+    SqliteStatement(SqliteBackend* owner, sqlite3* db, sqlite3_stmt* stmt, QString sql)
+        : owner_(owner), db_(db), stmt_(stmt), sql_(std::move(sql)) {}
+    ~SqliteStatement() override;
+
+    int parameterCount() const override { return sqlite3_bind_parameter_count(stmt_); }
+
+    void bind(int index, const QVariant& v) override
+    {
+        const int i = index + 1;
+        int rc = SQLITE_OK;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(stmt_, i);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::Long:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(stmt_, i, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt_, i, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(stmt_, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text64(stmt_, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            throw sqliteError(db_, rc);
+    }
+
+    bool step() override
+    {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        Error e = sqliteError(db_, rc);
+        sqlite3_reset(stmt_);
+        throw e;
+    }
+
+    int columnCount() const override { return sqlite3_column_count(stmt_); }
+    QString columnName(int i) const override { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
+    QString declaredType(int i) const override
+    {
+        const char* t = sqlite3_column_decltype(stmt_, i);
+        return t ? QString::fromUtf8(t).toLower() : QString();
+    }
+
+    QVariant column(int i) const override
+    {
+        switch (sqlite3_column_type(stmt_, i)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(stmt_, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt_, i));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
+                                              sqlite3_column_bytes(stmt_, i)));
+        case SQLITE_BLOB: {
+            const void* p = sqlite3_column_blob(stmt_, i);
+            return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(stmt_, i)));
+        }
+        default:
+            return QVariant();
+        }
+    }
+
+    void reset() override { sqlite3_reset(stmt_); }
+    qint64 rowsAffected() const override { return sqlite3_changes64(db_); }
+
+private:
+    SqliteBackend* owner_;
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+    QString sql_;
+};
+
+class SqliteBackend : public Backend {
+public:
+    explicit SqliteBackend(const QString& directory)
+        : lockPath_(QDir(directory).filePath(QString::fromLatin1(kLockFile)))
+    {
+        if (!QDir().mkpath(directory))
+            throw Error(Error::Kind::General, QStringLiteral("Cannot create the directory %1").arg(directory));
+        const QByteArray file = QFile::encodeName(QDir(directory).filePath(QString::fromLatin1(kDatabaseFile)));
+        const int rc = sqlite3_open_v2(file.constData(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            throw Error(Error::Kind::General, QStringLiteral("Cannot open the database in %1: %2").arg(directory, msg));
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        sqlite3_create_function_v2(db_, "vv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                   nullptr, foldFunction, nullptr, nullptr, nullptr);
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        lockFd_ = lockFileDescriptor(lockPath_);
+    }
+
+    ~SqliteBackend() override
+    {
+        for (auto& list : cache_)
+            for (sqlite3_stmt* s : list)
+                sqlite3_finalize(s);
+        sqlite3_close_v2(db_);
+    }
+
+    std::unique_ptr<Statement> prepare(const QString& sql) override
+    {
+        if (trace)
+            trace(sql);
+        sqlite3_stmt* stmt = nullptr;
+        auto it = cache_.find(sql);
+        if (it != cache_.end() && !it->empty()) {
+            stmt = it->back();
+            it->pop_back();
+        } else {
+            const QByteArray utf8 = sql.toUtf8();
+            const char* tail = nullptr;
+            const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                              &stmt, &tail);
+            if (rc != SQLITE_OK)
+                throw sqliteError(db_, rc);
+            if (!stmt)  // only a comment or white space
+                throw Error(Error::Kind::General, QStringLiteral("Empty statement"));
+            if (hasMoreStatements(tail)) {
+                // The engine would silently run only the first: refuse the text.
+                sqlite3_finalize(stmt);
+                throw Error(Error::Kind::General, QStringLiteral("Only one statement can be run at a time"));
+            }
+        }
+        return std::make_unique<SqliteStatement>(this, db_, stmt, sql);
+    }
+
+    void giveBack(const QString& sql, sqlite3_stmt* stmt)
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        auto& list = cache_[sql];
+        if (list.size() < 4) {
+            list.push_back(stmt);
+        } else {
+            sqlite3_finalize(stmt);
+        }
+    }
+
+    void exec(const QString& sql) override
+    {
+        if (trace)
+            trace(sql);
+        char* err = nullptr;
+        const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+        sqlite3_free(err);
+        if (rc != SQLITE_OK)
+            throw sqliteError(db_, rc);
+    }
+
+    void begin() override
+    {
+        const bool nested = sqlite3_get_autocommit(db_) == 0;
+        run(nested ? QStringLiteral("SAVEPOINT vv_post") : QStringLiteral("BEGIN IMMEDIATE"));
+        nested_.push_back(nested);
+    }
+
+    void commit() override
+    {
+        const bool nested = popLevel();
+        run(nested ? QStringLiteral("RELEASE vv_post") : QStringLiteral("COMMIT"));
+    }
+
+    void rollback() override
+    {
+        const bool nested = popLevel();
+        if (nested) {
+            run(QStringLiteral("ROLLBACK TO vv_post"));
+            run(QStringLiteral("RELEASE vv_post"));
+        } else if (sqlite3_get_autocommit(db_) == 0) {
+            run(QStringLiteral("ROLLBACK"));
+        }
+    }
+
+    bool tableExists(const QString& sqlName) override
+    {
+        auto st = prepare(QStringLiteral(
+            "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+        st->bind(0, sqlName);
+        return st->step();
+    }
+
+    bool indexExists(const QString& sqlName) override
+    {
+        auto st = prepare(QStringLiteral(
+            "SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ? COLLATE NOCASE"));
+        st->bind(0, sqlName);
+        return st->step();
+    }
+
+    QStringList queryPlan(const QString& sql) override
+    {
+        auto st = prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        QStringList out;
+        while (st->step())
+            out.append(st->column(3).toString());
+        return out;
+    }
+
+    QList<ColumnInfo> columns(const QString& sqlName) override
+    {
+        auto st = prepare(QStringLiteral("SELECT name, type, \"notnull\", hidden FROM pragma_table_xinfo(?)"));
+        st->bind(0, sqlName);
+        QList<ColumnInfo> out;
+        while (st->step()) {
+            ColumnInfo c;
+            c.name = st->column(0).toString();
+            c.declaredType = st->column(1).toString().toLower();
+            c.notNull = st->column(2).toLongLong() != 0;
+            c.generated = st->column(3).toLongLong() >= 2;
+            out.append(c);
+        }
+        return out;
+    }
+
+    QString typeName(const FieldDef& f) const override
+    {
+        switch (f.type) {
+        case FieldType::Int16: return QStringLiteral("SMALLINT");
+        case FieldType::Int32: return QStringLiteral("INTEGER");
+        case FieldType::AutoInc: return QStringLiteral("INTEGER");
+        case FieldType::Float: return QStringLiteral("DOUBLE PRECISION");
+        case FieldType::Text: return QStringLiteral("VARCHAR(%1)").arg(qMax(1, f.width));
+        case FieldType::Memo: return QStringLiteral("TEXT");
+        case FieldType::Date: return QStringLiteral("DATE");
+        case FieldType::Time: return QStringLiteral("TIME");
+        case FieldType::DateTime: return QStringLiteral("TIMESTAMP");
+        case FieldType::Boolean: return QStringLiteral("BOOLEAN");
+        case FieldType::Blob: return QStringLiteral("BLOB");
+        }
+        return QStringLiteral("TEXT");
+    }
+
+    QString rowIdDeclaration() const override
+    {
+        return QStringLiteral("%1 INTEGER PRIMARY KEY").arg(QString::fromLatin1(kRowIdColumn));
+    }
+
+    QString generatedColumn(const QString& name, const QString& type, const QString& expr) const override
+    {
+        return QStringLiteral("%1 %2 GENERATED ALWAYS AS (%3) VIRTUAL").arg(name, type, expr);
+    }
+
+    QString foldExpression(const QString& expr) const override { return QStringLiteral("vv_fold(%1)").arg(expr); }
+
+    QString nullMinimumLiteral(FieldType t) const override
+    {
+        switch (t) {
+        case FieldType::Int16:
+        case FieldType::Int32:
+        case FieldType::AutoInc:
+        case FieldType::Boolean:
+            return QStringLiteral("-9223372036854775807");
+        case FieldType::Float:
+            return QStringLiteral("-1.0e308");
+        case FieldType::Blob:
+            return QStringLiteral("x''");
+        default:
+            return QStringLiteral("''");
+        }
+    }
+
+    QVariant nullMinimumValue(FieldType t) const override
+    {
+        switch (t) {
+        case FieldType::Int16:
+        case FieldType::Int32:
+        case FieldType::AutoInc:
+        case FieldType::Boolean:
+            return QVariant(qlonglong(-9223372036854775807LL));
+        case FieldType::Float:
+            return QVariant(-1.0e308);
+        case FieldType::Blob:
+            return QVariant(QByteArray(""));
+        default:
+            return QVariant(QString(""));
+        }
+    }
+
+    QString containsExpression(const QString& expr, const QString& placeholder) const override
+    {
+        return QStringLiteral("instr(%1, %2) > 0").arg(expr, placeholder);
+    }
+
+    bool tryLockRecord(const QString& table, qint64 rowId) override
+    {
+        return setLock(F_WRLCK, lockOffset(table, rowId));
+    }
+
+    void unlockRecord(const QString& table, qint64 rowId) override
+    {
+        setLock(F_UNLCK, lockOffset(table, rowId));
+    }
+
+    QString attach(const QString& directory) override
+    {
+        const QString name = sql::quote(QStringLiteral("vv_") + schemaForDirectory(directory));
+        auto st = prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name));
+        st->bind(0, QDir(directory).filePath(QString::fromLatin1(kDatabaseFile)));
+        st->step();
+        return name;
+    }
+
+    void detach(const QString& name) override { exec(QStringLiteral("DETACH DATABASE %1").arg(name)); }
+
+private:
+    bool hasMoreStatements(const char* tail)
+    {
+        if (!tail || !*tail)
+            return false;
+        sqlite3_stmt* next = nullptr;
+        const int rc = sqlite3_prepare_v2(db_, tail, -1, &next, nullptr);
+        sqlite3_finalize(next);
+        return rc != SQLITE_OK || next != nullptr;
+    }
+
+    // A statement without parameters, through the statement cache.
+    void run(const QString& sql)
+    {
+        auto st = prepare(sql);
+        while (st->step()) {
+        }
+    }
+
+    bool setLock(short type, off_t offset)
+    {
+        struct flock fl = {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = offset;
+        fl.l_len = 1;
+        return ::fcntl(lockFd_, F_SETLK, &fl) == 0;
+    }
+
+    bool popLevel()
+    {
+        if (nested_.empty())
+            return false;
+        const bool nested = nested_.back();
+        nested_.pop_back();
+        return nested;
+    }
+
+    sqlite3* db_ = nullptr;
+    QString lockPath_;
+    int lockFd_ = -1;
+    std::vector<bool> nested_;
+    QHash<QString, std::vector<sqlite3_stmt*>> cache_;
+};
+
+SqliteStatement::~SqliteStatement()
+{
+    owner_->giveBack(sql_, stmt_);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> makeSqliteBackend(const QString& directory)
+{
+    return std::make_unique<SqliteBackend>(directory);
+}
+
+}  // namespace store

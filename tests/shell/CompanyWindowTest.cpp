@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMoveEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include "ShellFixture.h"
+#include "common/Parameters.h"
+#include "desktop/Paths.h"
+#include "desktop/ui/QtDialogs.h"
+#include "shell/DMFilial.h"
+#include "shell/LoginContext.h"
+#include "shell/ui/MenuEmpresa.h"
+#include "shell/ui/MenuFilial.h"
+#include "shell/ui/Program.h"
+#include "store/Database.h"
+
+namespace {
+
+using shell::foMenuEmpresa;
+using shell::MenuFilial;
+using shelltest::Branch;
+using shelltest::Company;
+using desktop::Answer;
+using desktop::MsgKind;
+
+// Records every place the window was while visible.
+class PositionLog : public QObject {
+public:
+    explicit PositionLog(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = static_cast<QWidget*>(o);
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && w->isVisible())
+            lefts << w->x();
+        return false;
+    }
+    bool everOnScreen() const
+    {
+        for (int x : lefts)
+            if (x >= 0)
+                return true;
+        return false;
+    }
+    QList<int> lefts;
+};
+
+class CompanyWindowTest : public shelltest::ShellTest {
+protected:
+    // The company window with its timer made short, as the program creates it.
+    void start()
+    {
+        new shell::TDMFilial;
+        new shell::TfoMenuEmpresa;
+        foMenuEmpresa->Timer1.setInterval(5);
+        ended = std::make_unique<QSignalSpy>(foMenuEmpresa, &shell::TfoMenuEmpresa::programEnded);
+        log = std::make_unique<PositionLog>(foMenuEmpresa);
+        foMenuEmpresa->show();
+    }
+
+    // Runs the timer tick (and the OK action and branch window it may lead to).
+    void tick()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([] { return !foMenuEmpresa->Timer1.isActive(); }, 2000));
+        settle();
+    }
+
+    // What the operator sees when the branch window comes up.
+    struct BranchView {
+        bool shown = false;
+        bool companyVisible = true;
+        QStringList entries;
+    };
+    void expectBranchWindow(BranchView& seen, std::function<void(QDialog&)> then = {})
+    {
+        desktop::queueModalHandler([&seen, then](QDialog& d) {
+            seen.shown = d.isVisible() && &d == MenuFilial;
+            seen.companyVisible = foMenuEmpresa->isVisible();
+            for (int i = 0; i < MenuFilial->ComboBox1->count(); ++i)
+                seen.entries << MenuFilial->ComboBox1->itemText(i);
+            if (then)
+                then(d);
+            return 0;
+        });
+    }
+
+    std::unique_ptr<QSignalSpy> ended;
+    std::unique_ptr<PositionLog> log;
+};
+
+TEST_F(CompanyWindowTest, OneCompanyOpensWithoutTheListAndClosingTheBranchWindowEndsTheProgram)
+{
+    writeCatalogue({{1, "UNICA LTDA", "DADOS\\EMP01", 4}});
+    const QString dir = writeBranches("DADOS\\EMP01", {{1, "MATRIZ"}, {12, "FILIAL CENTRO"}});
+    BranchView seen;
+    expectBranchWindow(seen, [this](QDialog&) {
+        dialogs.expectDlg("Deseja encerrar do programa?", MsgKind::Confirmation, Answer::Yes);
+        MenuFilial->BtnSair->click();
+    });
+    start();
+    tick();
+
+    EXPECT_TRUE(seen.shown);
+    EXPECT_FALSE(seen.companyVisible);
+    EXPECT_EQ(seen.entries, (QStringList{"0001 - MATRIZ", "0012 - FILIAL CENTRO"}));
+    EXPECT_EQ(shell::loginContext().DirDados, dir);
+    EXPECT_EQ(shell::loginContext().Grupo, 0);
+    EXPECT_EQ(shell::loginContext().QtdEmpresas, 1);
+    EXPECT_EQ(foMenuEmpresa->tag(), 1);
+    // The branch window is released; the company window comes back only to end the program.
+    settle();
+    EXPECT_EQ(MenuFilial, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ended->count() == 1; }, 2000));
+    EXPECT_FALSE(foMenuEmpresa->isVisible());
+    EXPECT_FALSE(log->everOnScreen()) << "positions: " << ::testing::PrintToString(log->lefts);
+    EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("\n").toStdString();
+}
+
+TEST_F(CompanyWindowTest, OneSharedGroupShowsTheWholeListWithoutAsking)
+{
+    writeCatalogue({{1, "ALFA", "A", 7}, {2, "BETA", "B", 7}, {3, "GAMA", "C", 7}});
+    start();
+    tick();
+    EXPECT_TRUE(foMenuEmpresa->isVisible());
+    EXPECT_EQ(foMenuEmpresa->x(), shell::TfoMenuEmpresa::kOnScreenLeft);
+    EXPECT_EQ(foMenuEmpresa->DBGrid1->model()->rowCount(), 3);
+    EXPECT_EQ(foMenuEmpresa->DBGrid1->model()->index(0, 0).data().toString(), "001");
+    EXPECT_EQ(foMenuEmpresa->DBGrid1->columnWidth(0), 42);
+    EXPECT_EQ(foMenuEmpresa->DBGrid1->columnWidth(1), 343);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(desktop::unexpectedModals(), QStringList());
+}
+
+TEST_F(CompanyWindowTest, GroupAnswersFilterOrDenyAccess)
+{
+    struct Case {
+        const char* typed;
+        QStringList messages;  // shown after the question
+        int listed;            // companies listed when access is granted
+    };
+    const QList<Case> cases{
+        {"", {"Grupo não cadastrado", "Acesso negado"}, 0},
+        {"A", {"Grupo não cadastrado", "Acesso negado"}, 0},
+        {"95", {"Grupo não cadastrado", "Acesso negado"}, 0},
+        {"1A", {"Acesso negado"}, 0},  // passes the text test but is no group number
+        {"3", {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        writeCatalogue({{1, "A3", "A", 3}, {2, "B3", "B", 3}, {3, "C10", "C", 10}, {4, "D95", "D", 95}});
+        dialogs.clear();
+        dialogs.expectInput("Codigo", QString(c.typed));
+        for (const QString& m : c.messages)
+            dialogs.expectMessage(m);
+        start();
+        tick();
+        EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("\n").toStdString();
+        ASSERT_FALSE(dialogs.shown().isEmpty());
+        EXPECT_EQ(dialogs.shown().first().caption, "Grupo");
+        if (c.listed == 0) {
+            EXPECT_EQ(ended->count(), 1);
+            EXPECT_FALSE(foMenuEmpresa->isVisible());
+        } else {
+            EXPECT_EQ(ended->count(), 0);
+            EXPECT_EQ(foMenuEmpresa->x(), shell::TfoMenuEmpresa::kOnScreenLeft);
+            EXPECT_EQ(foMenuEmpresa->rows().size(), c.listed);
+            EXPECT_EQ(foMenuEmpresa->companyCount(), c.listed);
+        }
+        shell::destroyStartupObjects();
+        store::Database::open(desktop::Paths::suiteDir())->dropTable("Empresa");
+    }
+}
+
+TEST_F(CompanyWindowTest, GroupTenOpensItsOnlyCompanyAtOnce)
+{
+    writeCatalogue({{1, "A3", "DADOS\\A", 3}, {2, "B3", "DADOS\\B", 3}, {3, "C10", "DADOS\\C", 10}});
+    const QString dir = writeBranches("DADOS\\C", {{1, "MATRIZ C"}});
+    dialogs.expectInput("Codigo", QString("10"));
+    BranchView seen;
+    expectBranchWindow(seen);
+    start();
+    tick();
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(shell::loginContext().Grupo, 10);
+    EXPECT_EQ(shell::loginContext().QtdEmpresas, 1);
+    EXPECT_EQ(shell::loginContext().DirDados, dir);
+    EXPECT_EQ(store::Aliases::path("ZELVAR"), dir);
+    EXPECT_EQ(foMenuEmpresa->tag(), 1);
+    EXPECT_FALSE(log->everOnScreen());
+}
+
+TEST_F(CompanyWindowTest, AfterTheBranchWindowClosesTheFilteredListComesBack)
+{
+    writeCatalogue({{1, "A3", "DADOS\\A", 3}, {2, "B3", "DADOS\\B", 3}, {3, "C10", "DADOS\\C", 10}});
+    writeBranches("DADOS\\B", {{1, "MATRIZ B"}});
+    dialogs.expectInput("Codigo", QString("3"));
+    start();
+    tick();
+    ASSERT_EQ(foMenuEmpresa->rows().size(), 2);
+    foMenuEmpresa->setCurrentRow(1);
+    BranchView seen;
+    expectBranchWindow(seen, [this](QDialog&) {
+        dialogs.expectDlg("Deseja encerrar do programa?", MsgKind::Confirmation, Answer::Yes);
+        MenuFilial->close();
+    });
+    foMenuEmpresa->BtnOk->click();
+    EXPECT_EQ(seen.entries, QStringList{"0001 - MATRIZ B"});
+    EXPECT_EQ(shell::loginContext().Grupo, 3);
+    EXPECT_EQ(foMenuEmpresa->tag(), 0);
+    settle();
+    tick();
+    // Two companies: the list is back on-screen for another choice, still of group 3.
+    EXPECT_TRUE(foMenuEmpresa->isVisible());
+    EXPECT_EQ(foMenuEmpresa->x(), shell::TfoMenuEmpresa::kOnScreenLeft);
+    EXPECT_EQ(foMenuEmpresa->rows().size(), 2);
+    EXPECT_EQ(ended->count(), 0);
+}
+
+TEST_F(CompanyWindowTest, SuiteStartOpensTheCompanyForTheOperatorWithoutTheList)
+{
+    writeCatalogue({{1, "A", "DADOS\\A", 1}, {3, "TRES", "DADOS\\TRES", 2}, {5, "CINCO", "DADOS\\C", 3}});
+    const QString dir = writeBranches("DADOS\\TRES", {{1, "MATRIZ"}});
+    writeFile(QDir(desktop::Paths::suiteDir()).filePath("newlogin.ini"), "[BaseLogin]\r\nBase=/srv/zelvar/login\r\n");
+    // Parameters read before the start must be read again for the company passed.
+    store::Aliases::set("ZELVAR", dir);
+    auto db = store::Database::open(dir);
+    db->createTable("ParametrosEmpresa");
+    db->execute("INSERT INTO ParametrosEmpresa (filial, CodParametro, NomeParametro, ValorStr) "
+                "VALUES (1, 1, 'DirImpTmp', 'antigo')");
+    ASSERT_EQ(common::ParamText("Zelvar", "1", "DirImpTmp"), "antigo");
+    db->execute("UPDATE ParametrosEmpresa SET ValorStr = 'novo'");
+
+    shell::setProgramArguments({"Os_Exec", "3", "x", "000012", "SUP"});
+    BranchView seen;
+    expectBranchWindow(seen);
+    start();
+    settle();
+
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.companyVisible);  // not hidden: it stays off-screen
+    const shell::LoginContext& ctx = shell::loginContext();
+    EXPECT_TRUE(ctx.OsExec);
+    EXPECT_TRUE(ctx.ControlaPermissoes);
+    EXPECT_EQ(ctx.Usuario, "000012");
+    EXPECT_EQ(ctx.Nivel, "SUP");
+    EXPECT_EQ(ctx.BaseLogin, "/srv/zelvar/login/");
+    EXPECT_EQ(ctx.DirDados, dir);
+    EXPECT_EQ(ctx.Grupo, 0);
+    EXPECT_EQ(common::ParamText("Zelvar", "1", "DirImpTmp"), "novo");
+    EXPECT_FALSE(foMenuEmpresa->Timer1.isActive());
+    EXPECT_LT(foMenuEmpresa->x(), -900);
+    EXPECT_FALSE(log->everOnScreen());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(CompanyWindowTest, SuiteStartWithACompanyNotInTheCatalogueOpensNothing)
+{
+    writeCatalogue({{1, "A", "DADOS\\A", 1}, {3, "TRES", "DADOS\\TRES", 2}});
+    shell::setProgramArguments({"Os_Exec", "9", "x", "000012", "SUP"});
+    dialogs.expectMessage("Empresa não cadastrada : 9");
+    start();
+    settle();
+    EXPECT_EQ(MenuFilial, nullptr);  // no branch window was asked for
+    EXPECT_EQ(ended->count(), 1);
+    EXPECT_TRUE(shell::loginContext().DirDados.isEmpty());
+    EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("\n").toStdString();
+}
+
+TEST_F(CompanyWindowTest, ClosingTheBranchWindowOfASuiteStartEndsTheProgram)
+{
+    writeCatalogue({{1, "A", "DADOS\\A", 1}, {3, "TRES", "DADOS\\TRES", 2}});
+    writeBranches("DADOS\\TRES", {{1, "MATRIZ"}});
+    shell::setProgramArguments({"Os_Exec", "3", "x", "000012", "SUP"});
+    BranchView seen;
+    expectBranchWindow(seen, [this](QDialog&) {
+        dialogs.expectDlg("Deseja encerrar do programa?", MsgKind::Confirmation, Answer::Yes);
+        MenuFilial->BtnSair->click();
+    });
+    start();
+    settle();
+    ASSERT_TRUE(seen.shown);
+    settle();
+    EXPECT_EQ(ended->count(), 1);
+}
+
+TEST_F(CompanyWindowTest, LastCompanyOfLoginIniIsPositionedAndLocalizaFindsByPrefix)
+{
+    writeCatalogue({{1, "ALFA", "A", 7}, {2, "BETA COMERCIO", "B", 7}, {3, "GAMA", "C", 7}});
+    writeFile(QDir(desktop::Paths::programDir()).filePath("Login.ini"),
+              "[BaseDadosUltLogin]\r\nBase=GAMA\r\n");
+    start();
+    tick();
+    EXPECT_EQ(foMenuEmpresa->currentRow(), 2);
+
+    dialogs.expectInput("Nome", QString("beta c"));
+    foMenuEmpresa->LocalizaEmpresa1->trigger();
+    EXPECT_EQ(foMenuEmpresa->currentRow(), 1);
+    EXPECT_EQ(dialogs.shown().last().caption, "Nome Empresa");
+}
+
+TEST_F(CompanyWindowTest, ShowStepDeletesStaleLockFilesOfTheProgramDirectory)
+{
+    const QDir program(desktop::Paths::programDir());
+    for (const char* f : {"PDOXUSRS.LCK", "paradox.lck", "_QSQ0001.DB", "Login.ini"})
+        writeFile(program.filePath(f), "x");
+    start();
+    EXPECT_EQ(program.entryList(QDir::Files), QStringList{"Login.ini"});
+}
+
+TEST_F(CompanyWindowTest, ProgramDirectorySharedWithTheCatalogueKeepsItsLockFiles)
+{
+    desktop::Settings::setValue("paths/program", desktop::Paths::suiteDir());
+    const QString lock = QDir(desktop::Paths::suiteDir()).filePath("em-uso.lck");
+    writeFile(lock, "x");
+    start();
+    EXPECT_TRUE(QFile::exists(lock));
+}
+
+TEST_F(CompanyWindowTest, MissingCatalogueGoesToTheBranchWindowWithTheConfiguredAlias)
+{
+    const QString configured = store::Aliases::path("ZELVAR");
+    writeBranches("", {{1, "MATRIZ"}});
+    BranchView seen;
+    expectBranchWindow(seen);
+    start();
+    tick();
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.entries, QStringList{"0001 - MATRIZ"});
+    EXPECT_EQ(store::Aliases::path("ZELVAR"), configured);
+    EXPECT_EQ(shell::loginContext().QtdEmpresas, 0);
+}
+
+TEST_F(CompanyWindowTest, EnterMovesToTheNextControlInsteadOfChoosing)
+{
+    writeCatalogue({{1, "ALFA", "A", 7}, {2, "BETA", "B", 7}});
+    start();
+    tick();
+    foMenuEmpresa->activateWindow();
+    foMenuEmpresa->DBGrid1->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([] { return foMenuEmpresa->DBGrid1->hasFocus(); }, 1000));
+    QTest::keyClick(foMenuEmpresa->DBGrid1, Qt::Key_Return);
+    EXPECT_TRUE(foMenuEmpresa->BtnOk->hasFocus());
+    EXPECT_EQ(MenuFilial, nullptr);  // no company was chosen
+    EXPECT_EQ(desktop::unexpectedModals(), QStringList());
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSet>
+
+#include "ShellFixture.h"
+#include "common/Parameters.h"
+#include "common/passwords/PasswordHash.h"
+#include "common/TaxNumbers.h"
+#include "demo/Demo.h"
+#include "demo/SampleData.h"
+#include "desktop/Paths.h"
+#include "shell/BranchTables.h"
+#include "shell/CompanySelection.h"
+#include "store/Database.h"
+#include "store/Query.h"
+
+namespace {
+
+using shell::CompanyRow;
+
+class DemoInstallationTest : public shelltest::ShellTest {
+protected:
+    static QList<QVariantMap> rows(const std::shared_ptr<store::Database>& db, const QString& sql)
+    {
+        store::Query q(db, sql);
+        q.exec();
+        QList<QVariantMap> out;
+        for (q.first(); !q.eof(); q.next()) {
+            QVariantMap row;  // by lower-case column name
+            for (const QString& c : q.columns())
+                row.insert(c.toLower(), q.value(c));
+            out << row;
+        }
+        return out;
+    }
+};
+
+TEST(DemoTaxNumbers, CheckDigitsOfKnownNumbers)
+{
+    // Published example numbers.
+    EXPECT_EQ(demo::cnpjFromBase("112223330001"), "11222333000181");
+    EXPECT_EQ(demo::cpfFromBase("529982247"), "52998224725");
+    demo::Sample s;
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_TRUE(common::ValidaCGC(s.cnpj(), false));
+        EXPECT_TRUE(common::ValidaCPF(s.cpf(), false));
+    }
+}
+
+TEST_F(DemoInstallationTest, EveryCompanyHasEveryTableAndALoginThatWorks)
+{
+    demo::createInstallation();
+
+    const QList<CompanyRow> companies = shell::readCatalogue(*shell::catalogueDatabase());
+    ASSERT_GE(companies.size(), 4);
+    QSet<QString> groups;
+    int mainCompanies = 0;
+    for (const CompanyRow& c : companies) {
+        groups << c.grupo;
+        mainCompanies += c.loja == 0;
+    }
+    EXPECT_GE(groups.size(), 2);
+    EXPECT_EQ(mainCompanies, 1);
+    const QString last = common::ReadIniText(QDir(desktop::Paths::programDir()).filePath("Login.ini"),
+                                             "BaseDadosUltLogin", "Base");
+    EXPECT_GE(shell::rowWithName(companies, last), 0);
+    EXPECT_TRUE(common::ReadIniText(QDir(desktop::Paths::suiteDir()).filePath("newlogin.ini"), "BaseLogin", "Base")
+                    .endsWith('/'));
+
+    const QStringList suite = shell::suiteTables();
+    for (const CompanyRow& c : companies) {
+        SCOPED_TRACE(c.nome.toStdString());
+        auto db = store::Database::open(shell::companyDataDir(c.diretorio));
+        for (const store::TableDef& def : store::SchemaRegistry::global().all()) {
+            if (!suite.contains(def.sqlName())) {
+                EXPECT_TRUE(db->tableExists(def.fileName)) << def.fileName.toStdString();
+            }
+        }
+
+        const auto branches = rows(db, "SELECT Filial FROM Filial");
+        EXPECT_GE(branches.size(), 2);
+        EXPECT_LE(branches.size(), 3);
+        for (const QVariantMap& b : branches) {
+            const int filial = b.value("filial").toInt();
+            const auto params = rows(db, QString("SELECT NomeParametro FROM ParametrosEmpresa WHERE filial = %1").arg(filial));
+            QStringList names;
+            for (const QVariantMap& p : params)
+                names << p.value("nomeparametro").toString();
+            for (const char* n : {"CAPSAutomaticoCadClifor", "MostrarClientesAtivosCadCli", "CodPaisPadraoCadClifor",
+                                  "DirImpTmp"})
+                EXPECT_TRUE(names.contains(n)) << n;
+            const auto limit = rows(db, QString("SELECT * FROM Limitcod WHERE Filial = %1").arg(filial));
+            ASSERT_EQ(limit.size(), 1);
+            const auto highest = rows(db, QString("SELECT MAX(Cod_Clifor) AS m FROM CLIFOR WHERE Filial = %1 AND "
+                                                  "Tipo = 1").arg(filial));
+            EXPECT_EQ(limit[0].value("ultcod_cli").toInt(), highest[0].value("m").toInt());
+        }
+
+        for (const QVariantMap& r : rows(db, "SELECT Cod_Clifor, CGC, NOME, ESTADO FROM CLIFOR")) {
+            const QString cgc = r.value("cgc").toString();
+            EXPECT_TRUE(cgc.size() == 14 ? common::ValidaCGC(cgc, false) : common::ValidaCPF(cgc, false))
+                << cgc.toStdString();
+            EXPECT_FALSE(r.value("nome").toString().isEmpty());
+            EXPECT_EQ(r.value("estado").toString().size(), 2);
+        }
+        EXPECT_EQ(rows(db, "SELECT * FROM CLIFOR").size(), rows(db, "SELECT * FROM CLIFOR2").size());
+    }
+
+    // The passwords the demo hands out work against what it stored, and nothing is stored in the clear.
+    auto db = store::Database::open(shell::companyDataDir(companies.first().diretorio));
+    for (const demo::DemoAccessCode& a : demo::demoAccessCodes()) {
+        const auto r = rows(db, QString("SELECT Conteudo FROM Acesso WHERE Codigo = %1").arg(a.codigo));
+        ASSERT_EQ(r.size(), 1);
+        const QString stored = r[0].value("conteudo").toString();
+        if (a.senha.isEmpty()) {
+            EXPECT_TRUE(stored.trimmed().isEmpty());
+        } else {
+            EXPECT_TRUE(common::isPasswordHash(stored));
+            EXPECT_TRUE(common::accessPasswordMatches(stored, " " + a.senha.toLower() + " "));
+        }
+    }
+    for (const demo::DemoLogin& u : demo::demoOperators()) {
+        const auto r = rows(db, QString("SELECT Senha, Nivel FROM Usuarios WHERE Codigo = '%1'").arg(u.codigo));
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_TRUE(common::isPasswordHash(r[0].value("senha").toString()));
+        EXPECT_TRUE(common::operatorPasswordMatches(r[0].value("senha").toString(), u.senha.toUpper()));
+        EXPECT_EQ(r[0].value("nivel").toString(), u.nivel);
+    }
+
+    EXPECT_THROW(demo::createInstallation(), std::runtime_error);
+}
+
+TEST_F(DemoInstallationTest, LargeRegisterContinuesInTheNextBranchWhenCodesRunOut)
+{
+    demo::createInstallation();
+    const CompanyRow first = shell::readCatalogue(*shell::catalogueDatabase()).first();
+    auto db = store::Database::open(shell::companyDataDir(first.diretorio));
+    const int before = rows(db, "SELECT * FROM CLIFOR").size();
+    db->execute("INSERT INTO CLIFOR (Filial, Cod_Clifor, NOME, ESTADO, Cod_Pais) VALUES (1, 999997, 'ULTIMO', 'RS', '1058')");
+
+    EXPECT_EQ(demo::buildClientRegister(300), 300);
+    EXPECT_EQ(rows(db, "SELECT * FROM CLIFOR").size(), before + 1 + 300);
+    EXPECT_EQ(rows(db, "SELECT * FROM CLIFOR WHERE Filial = 1 AND Cod_Clifor > 999997").size(), 2);
+    const auto highest2 = rows(db, "SELECT MAX(Cod_Clifor) AS m FROM CLIFOR WHERE Filial = 2");
+    EXPECT_EQ(highest2[0].value("m").toInt(), 50002 + 298);  // after the branch's highest code
+    EXPECT_EQ(rows(db, "SELECT * FROM CLIFOR2 WHERE Filial = 2").size(),
+              rows(db, "SELECT * FROM CLIFOR WHERE Filial = 2").size());
+}
+
+}  // namespace
