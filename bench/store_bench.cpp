@@ -1,11 +1,15 @@
-// The table store against raw SQLite on a 1,000,000-row client register.
+// The table store on both engines, each beside its raw client library, on a client
+// register of $VV_BENCH_ROWS rows (default 1,000,000).
 //
-// The register is built once (one transaction) into $VV_BENCH_DIR (default
-// /tmp/vv_store_bench) and reused by later runs. Each store operation is measured
-// beside the same work done with the sqlite3 C API on the same file with the same
-// pragmas, so the ratio store/raw is read straight from one run. See README.md.
+// The register is built once per engine (one transaction) and reused by later runs:
+// SQLite in $VV_BENCH_DIR (default /tmp/vv_store_bench), PostgreSQL in the schema of
+// $VV_BENCH_DIR/postgresql on the server the environment gives (PGHOST, PGPORT, PGUSER,
+// VV_PG_DATABASE; without it only SQLite is measured). Each store operation is measured
+// beside the same work done with the sqlite3 C API or with libpq on the same data, so the
+// ratio store/raw is read straight from one run. See README.md.
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QDir>
@@ -23,13 +27,35 @@
 
 namespace {
 
-const int kRows = 1000000;
+int rows()
+{
+    static const int n = [] {
+        bool ok = false;
+        const int v = qEnvironmentVariableIntValue("VV_BENCH_ROWS", &ok);
+        return ok && v > 0 ? v : 1000000;
+    }();
+    return n;
+}
 const int kFilial = 1;
 
 QString benchDir()
 {
     const QString env = qEnvironmentVariable("VV_BENCH_DIR");
     return env.isEmpty() ? QStringLiteral("/tmp/vv_store_bench") : env;
+}
+
+enum class Engine { SQLite, PostgreSQL };
+
+store::EngineConfig engineConfig(Engine e)
+{
+    store::EngineConfig c = store::EngineConfig::fromEnvironment();
+    c.kind = e == Engine::PostgreSQL ? store::EngineConfig::Kind::PostgreSQL : store::EngineConfig::Kind::SQLite;
+    return c;
+}
+
+QString engineDir(Engine e)
+{
+    return e == Engine::PostgreSQL ? QDir(benchDir()).filePath("postgresql") : benchDir();
 }
 
 const char* const kFirst[] = {"Ana", "Bruno", "Carla", "Daniel", "Édson", "Fábio", "Gisele", "Hélio", "Iara",
@@ -47,29 +73,30 @@ QString name(quint32 n)
            QString::fromUtf8(kLast[(n / 7) % std::size(kLast)]) + ' ' + QString::number(n % 9973);
 }
 
-// The register: built once, then reused.
-std::shared_ptr<store::Database> registerDatabase()
+// The register: built once per engine, then reused.
+std::shared_ptr<store::Database> registerDatabase(Engine e)
 {
-    static std::shared_ptr<store::Database> db;
+    static std::shared_ptr<store::Database> dbs[2];
+    std::shared_ptr<store::Database>& db = dbs[int(e)];
     if (db)
         return db;
     clifor::registerTables();
-    db = store::Database::open(benchDir());
+    db = store::Database::open(engineDir(e), engineConfig(e));
     if (db->tableExists("CLIFOR.DB")) {
         // Reused when complete and built from today's definition (its folded name key).
         store::Query count(db, "SELECT count(*) FROM clifor");
         count.exec();
-        if (count.value(0).toInt() >= kRows && db->keyColumns("CLIFOR.DB").contains("vv_f_nome"))
+        if (count.value(0).toInt() >= rows() && db->keyColumns("CLIFOR.DB").contains("vv_f_nome"))
             return db;
         db->dropTable("CLIFOR.DB");
     }
-    std::fprintf(stderr, "Building %d clients in %s (once)...\n", kRows, qPrintable(benchDir()));
+    std::fprintf(stderr, "Building %d clients in %s (once)...\n", rows(), qPrintable(engineDir(e)));
     QElapsedTimer timer;
     timer.start();
     db->createTable("CLIFOR.DB");
     db->execute("BEGIN");
     QRandomGenerator rng(20240301);
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows(); ++i) {
         const quint32 r = rng.generate();
         db->execute(
             "INSERT INTO clifor (filial, cod_clifor, sistema, nome, fantasia, cidade, estado, cod_pais, cod_vend1, cgc, tipo) "
@@ -83,6 +110,8 @@ std::shared_ptr<store::Database> registerDatabase()
              {"cgc", QString::number(10000000000LL + r)}});
     }
     db->execute("COMMIT");
+    if (e == Engine::PostgreSQL)
+        db->execute("ANALYZE clifor");
     std::fprintf(stderr, "Built in %.1f s\n", timer.elapsed() / 1000.0);
     return db;
 }
@@ -94,7 +123,7 @@ const std::vector<int>& codes()
         std::vector<int> out;
         QRandomGenerator rng(7);
         for (int i = 0; i < 4096; ++i) {
-            int c = int(rng.bounded(kRows)) + 1;
+            int c = int(rng.bounded(rows())) + 1;
             if (c % 10 == 0)
                 --c;  // rows i % 10 == 9 (code % 10 == 0) are branch 2
             out.push_back(c);
@@ -116,55 +145,181 @@ const std::vector<QString>& namePrefixes()
     return v;
 }
 
-// A plain sqlite3 connection to the same file, with the store's pragmas and fold function.
-struct Raw {
-    sqlite3* db = nullptr;
-    QString columns;  // the real columns, as the store reads them
+QString columnList(Engine e)
+{
+    QStringList cols;
+    for (const QString& c : registerDatabase(e)->columnNames("CLIFOR.DB"))
+        cols.append('"' + c.toLower() + '"');
+    return cols.join(", ");
+}
 
-    Raw()
+// The raw side of one engine: prepare a statement once, run it with text values, read
+// every column of its rows as a caller would.
+class Raw {
+public:
+    virtual ~Raw() = default;
+    virtual int prepare(const QString& sql) = 0;  // "?" placeholders
+    virtual void run(int statement, const std::vector<QByteArray>& values) = 0;
+    virtual void runOnce(const QString& sql) = 0;  // prepared, run and dropped
+    QString columns;
+};
+
+// A plain sqlite3 connection to the same file, with the store's pragmas and fold function.
+class RawSqlite : public Raw {
+public:
+    RawSqlite()
     {
         const QByteArray file = QDir(benchDir()).filePath("tabelas.sqlite").toUtf8();
-        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(db, 15000);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db_, 15000);
+        sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(
-            db, "vv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+            db_, "vv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
             [](sqlite3_context* ctx, int, sqlite3_value** argv) {
                 const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
                 const std::string f = t ? store::foldUtf8(t, size_t(sqlite3_value_bytes(argv[0]))) : std::string();
                 sqlite3_result_text(ctx, f.data(), int(f.size()), SQLITE_TRANSIENT);
             },
             nullptr, nullptr, nullptr);
-        QStringList cols;
-        for (const QString& c : registerDatabase()->columnNames("CLIFOR.DB"))
-            cols.append('"' + c.toLower() + '"');
-        columns = cols.join(", ");
+        columns = columnList(Engine::SQLite);
     }
-    ~Raw() { sqlite3_close_v2(db); }
+    ~RawSqlite() override
+    {
+        for (sqlite3_stmt* st : statements_)
+            sqlite3_finalize(st);
+        sqlite3_close_v2(db_);
+    }
 
-    sqlite3_stmt* prepare(const QString& sql)
+    int prepare(const QString& sql) override
+    {
+        statements_.push_back(compile(sql));
+        return int(statements_.size()) - 1;
+    }
+
+    void run(int statement, const std::vector<QByteArray>& values) override
+    {
+        sqlite3_stmt* st = statements_[size_t(statement)];
+        for (size_t i = 0; i < values.size(); ++i)
+            sqlite3_bind_text(st, int(i) + 1, values[i].constData(), int(values[i].size()), SQLITE_STATIC);
+        readAll(st);
+        sqlite3_reset(st);
+    }
+
+    void runOnce(const QString& sql) override
+    {
+        sqlite3_stmt* st = compile(sql);
+        readAll(st);
+        sqlite3_finalize(st);
+    }
+
+private:
+    sqlite3_stmt* compile(const QString& sql)
     {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "raw prepare failed: %s\n", sqlite3_errmsg(db));
+        if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "raw prepare failed: %s\n", sqlite3_errmsg(db_));
         return st;
     }
 
-    // Reads every column of the current row, as a caller would.
-    static void readRow(sqlite3_stmt* st)
+    static void readAll(sqlite3_stmt* st)
     {
-        const int n = sqlite3_column_count(st);
-        for (int i = 0; i < n; ++i) {
-            const unsigned char* t = sqlite3_column_text(st, i);
-            benchmark::DoNotOptimize(t);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const int n = sqlite3_column_count(st);
+            for (int i = 0; i < n; ++i)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, i));
         }
+        if (rc != SQLITE_DONE)
+            std::fprintf(stderr, "raw step failed: %s\n", sqlite3_errmsg(sqlite3_db_handle(st)));
     }
+
+    sqlite3* db_ = nullptr;
+    std::vector<sqlite3_stmt*> statements_;
 };
 
-void StoreFindKey(benchmark::State& state)
+// A plain libpq connection to the same server schema, with the store's session settings.
+class RawPostgres : public Raw {
+public:
+    RawPostgres()
+    {
+        const store::EngineConfig c = engineConfig(Engine::PostgreSQL);
+        const QByteArray conninfo = QStringLiteral("host='%1' port=%2 dbname='%3' user='%4' "
+                                                   "options='-c synchronous_commit=on -c DateStyle=ISO,YMD'")
+                                        .arg(c.host)
+                                        .arg(c.port)
+                                        .arg(c.database, c.user)
+                                        .toUtf8();
+        conn_ = PQconnectdb(conninfo.constData());
+        if (PQstatus(conn_) != CONNECTION_OK)
+            std::fprintf(stderr, "raw connect failed: %s\n", PQerrorMessage(conn_));
+        const QByteArray path = ("SET search_path TO " + store::schemaForDirectory(engineDir(Engine::PostgreSQL))).toUtf8();
+        PQclear(PQexec(conn_, path.constData()));
+        columns = columnList(Engine::PostgreSQL);
+    }
+    ~RawPostgres() override { PQfinish(conn_); }
+
+    int prepare(const QString& sql) override
+    {
+        const QByteArray name = "raw" + QByteArray::number(count_);
+        check(PQprepare(conn_, name.constData(), dollars(sql).constData(), 0, nullptr));
+        return count_++;
+    }
+
+    void run(int statement, const std::vector<QByteArray>& values) override
+    {
+        const QByteArray name = "raw" + QByteArray::number(statement);
+        std::vector<const char*> v;
+        for (const QByteArray& b : values)
+            v.push_back(b.constData());
+        check(PQexecPrepared(conn_, name.constData(), int(v.size()), v.data(), nullptr, nullptr, 0));
+    }
+
+    void runOnce(const QString& sql) override
+    {
+        check(PQexecParams(conn_, dollars(sql).constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    }
+
+private:
+    static QByteArray dollars(const QString& sql)
+    {
+        QString out;
+        int n = 0;
+        for (QChar c : sql)
+            out += c == '?' ? QStringLiteral("$%1").arg(++n) : QString(c);
+        return out.toUtf8();
+    }
+
+    void check(PGresult* r)
+    {
+        const ExecStatusType s = PQresultStatus(r);
+        if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
+            std::fprintf(stderr, "raw statement failed: %s\n", PQresultErrorMessage(r));
+        for (int row = 0; row < PQntuples(r); ++row)
+            for (int i = 0; i < PQnfields(r); ++i)
+                benchmark::DoNotOptimize(PQgetvalue(r, row, i));
+        PQclear(r);
+    }
+
+    PGconn* conn_ = nullptr;
+    int count_ = 0;
+};
+
+std::unique_ptr<Raw> rawFor(Engine e)
 {
-    store::Table t(registerDatabase(), "CLIFOR.DB");
+    if (e == Engine::PostgreSQL)
+        return std::make_unique<RawPostgres>();
+    return std::make_unique<RawSqlite>();
+}
+
+QByteArray number(int n)
+{
+    return QByteArray::number(n);
+}
+
+void StoreFindKey(benchmark::State& state, Engine e)
+{
+    store::Table t(registerDatabase(e), "CLIFOR.DB");
     t.open();
     size_t i = 0;
     for (auto _ : state) {
@@ -174,24 +329,18 @@ void StoreFindKey(benchmark::State& state)
     }
 }
 
-void RawFindKey(benchmark::State& state)
+void RawFindKey(benchmark::State& state, Engine e)
 {
-    Raw raw;
-    sqlite3_stmt* st = raw.prepare("SELECT " + raw.columns + " FROM clifor WHERE filial = ? AND cod_clifor = ?");
+    auto raw = rawFor(e);
+    const int st = raw->prepare("SELECT " + raw->columns + " FROM clifor WHERE filial = ? AND cod_clifor = ?");
     size_t i = 0;
-    for (auto _ : state) {
-        sqlite3_bind_int(st, 1, kFilial);
-        sqlite3_bind_int(st, 2, codes()[i++ % codes().size()]);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            Raw::readRow(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
+    for (auto _ : state)
+        raw->run(st, {number(kFilial), number(codes()[i++ % codes().size()])});
 }
 
-void StoreNearestName(benchmark::State& state)
+void StoreNearestName(benchmark::State& state, Engine e)
 {
-    store::Table t(registerDatabase(), "CLIFOR.DB");
+    store::Table t(registerDatabase(e), "CLIFOR.DB");
     t.setIndexName("Nome do Cliente/Fornecedo");
     t.open();
     size_t i = 0;
@@ -201,28 +350,22 @@ void StoreNearestName(benchmark::State& state)
     }
 }
 
-void RawNearestName(benchmark::State& state)
+void RawNearestName(benchmark::State& state, Engine e)
 {
-    Raw raw;
-    sqlite3_stmt* st = raw.prepare("SELECT " + raw.columns +
-                                   " FROM clifor WHERE filial = ? AND vv_f_nome >= ? ORDER BY vv_f_nome LIMIT 1");
+    auto raw = rawFor(e);
+    const int st = raw->prepare("SELECT " + raw->columns +
+                                " FROM clifor WHERE filial = ? AND vv_f_nome >= ? ORDER BY vv_f_nome LIMIT 1");
     size_t i = 0;
     for (auto _ : state) {
         // The raw side folds the typed prefix too, as any accent-blind search must.
-        const QByteArray key = store::foldKey(namePrefixes()[i++ % namePrefixes().size()]).toUtf8();
-        sqlite3_bind_int(st, 1, kFilial);
-        sqlite3_bind_text(st, 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            Raw::readRow(st);
-        sqlite3_reset(st);
+        raw->run(st, {number(kFilial), store::foldKey(namePrefixes()[i++ % namePrefixes().size()]).toUtf8()});
     }
-    sqlite3_finalize(st);
 }
 
-// Opening a cursor on the name order of the million rows and walking 100 rows.
-void StoreOpenWalk100(benchmark::State& state)
+// Opening a cursor on the name order of the register and walking 100 rows.
+void StoreOpenWalk100(benchmark::State& state, Engine e)
 {
-    auto db = registerDatabase();
+    auto db = registerDatabase(e);
     for (auto _ : state) {
         store::Table t(db, "CLIFOR.DB");
         t.setIndexName("Nome do Cliente/Fornecedo");
@@ -234,37 +377,33 @@ void StoreOpenWalk100(benchmark::State& state)
     }
 }
 
-void RawOpenWalk100(benchmark::State& state)
+void RawOpenWalk100(benchmark::State& state, Engine e)
 {
-    Raw raw;
-    for (auto _ : state) {
-        sqlite3_stmt* st = raw.prepare("SELECT " + raw.columns +
-                                       " FROM clifor ORDER BY filial, vv_f_nome, vv_rowid LIMIT 100");
-        while (sqlite3_step(st) == SQLITE_ROW)
-            Raw::readRow(st);
-        sqlite3_finalize(st);
-    }
+    auto raw = rawFor(e);
+    for (auto _ : state)
+        raw->runOnce("SELECT " + raw->columns + " FROM clifor ORDER BY filial, vv_f_nome, vv_rowid LIMIT 100");
 }
 
 // New codes above everything built, distinct for every post of every run.
-int nextCode()
+int nextCode(Engine e)
 {
-    static int next = [] {
-        store::Query q(registerDatabase(), "SELECT max(cod_clifor) FROM clifor");
+    static int next[2] = {0, 0};
+    if (next[int(e)] == 0) {
+        store::Query q(registerDatabase(e), "SELECT max(cod_clifor) FROM clifor");
         q.exec();
-        return q.value(0).toInt() + 1;
-    }();
-    return next++;
+        next[int(e)] = q.value(0).toInt() + 1;
+    }
+    return next[int(e)]++;
 }
 
-void StorePost(benchmark::State& state)
+void StorePost(benchmark::State& state, Engine e)
 {
-    store::Table t(registerDatabase(), "CLIFOR.DB");
+    store::Table t(registerDatabase(e), "CLIFOR.DB");
     t.open();
     for (auto _ : state) {
         t.insert();
         t.setValue("Filial", kFilial);
-        t.setValue("Cod_Clifor", nextCode());
+        t.setValue("Cod_Clifor", nextCode(e));
         t.setValue("NOME", "Cliente Novo da Silva");
         t.setValue("ESTADO", "PE");
         t.setValue("Cod_Pais", "1058");
@@ -274,41 +413,41 @@ void StorePost(benchmark::State& state)
     }
 }
 
-void RawPost(benchmark::State& state)
+void RawPost(benchmark::State& state, Engine e)
 {
-    Raw raw;
-    sqlite3_stmt* st = raw.prepare(
-        "INSERT INTO clifor (filial, cod_clifor, nome, estado, cod_pais, cidade, cod_vend1) "
-        "VALUES (?, ?, ?, ?, '1058', ?, ?)");
-    for (auto _ : state) {
-        sqlite3_bind_int(st, 1, kFilial);
-        sqlite3_bind_int(st, 2, nextCode());
-        sqlite3_bind_text(st, 3, "Cliente Novo da Silva", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 4, "PE", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 5, "Recife", -1, SQLITE_STATIC);
-        sqlite3_bind_int(st, 6, 7);
-        if (sqlite3_step(st) != SQLITE_DONE)
-            state.SkipWithError(sqlite3_errmsg(raw.db));
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
+    auto raw = rawFor(e);
+    const int st = raw->prepare("INSERT INTO clifor (filial, cod_clifor, nome, estado, cod_pais, cidade, cod_vend1) "
+                                "VALUES (?, ?, ?, ?, '1058', ?, ?)");
+    for (auto _ : state)
+        raw->run(st, {number(kFilial), number(nextCode(e)), "Cliente Novo da Silva", "PE", "Recife", number(7)});
 }
 
 }  // namespace
 
-BENCHMARK(StoreFindKey);
-BENCHMARK(RawFindKey);
-BENCHMARK(StoreNearestName);
-BENCHMARK(RawNearestName);
-BENCHMARK(StoreOpenWalk100);
-BENCHMARK(RawOpenWalk100);
-BENCHMARK(StorePost)->MinTime(2);
-BENCHMARK(RawPost)->MinTime(2);
-
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    registerDatabase();  // build outside the measured runs
+    std::vector<Engine> engines{Engine::SQLite};
+    if (!qEnvironmentVariable("VV_PG_DATABASE").isEmpty())
+        engines.push_back(Engine::PostgreSQL);
+    else
+        std::fprintf(stderr, "No PostgreSQL server given (VV_PG_DATABASE, PGHOST...): measuring SQLite only\n");
+    using Run = void (*)(benchmark::State&, Engine);
+    const std::pair<const char*, Run> pairs[] = {
+        {"StoreFindKey", StoreFindKey},         {"RawFindKey", RawFindKey},
+        {"StoreNearestName", StoreNearestName}, {"RawNearestName", RawNearestName},
+        {"StoreOpenWalk100", StoreOpenWalk100}, {"RawOpenWalk100", RawOpenWalk100},
+        {"StorePost", StorePost},               {"RawPost", RawPost},
+    };
+    for (Engine e : engines) {
+        registerDatabase(e);  // build outside the measured runs
+        const std::string prefix = e == Engine::PostgreSQL ? "PostgreSQL/" : "SQLite/";
+        for (const auto& [name, run] : pairs) {
+            auto* b = benchmark::RegisterBenchmark((prefix + name).c_str(), run, e);
+            if (std::string(name).find("Post") != std::string::npos)
+                b->MinTime(2);
+        }
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "common/passwords/PasswordHash.h"
+#include "common/Permissions.h"
 #include "common/TaxNumbers.h"
 #include "demo/RowWriter.h"
 #include "demo/SampleData.h"
@@ -109,10 +110,75 @@ void writeCatalogue(const QList<DemoCompany>& companies)
                     {{"loja", c.loja}, {"multi", companies.size() > 1}, {"unico", false}, {"codigo", c.codigo}});
 }
 
+// The suite's login database: groups of operators per branch and the permissions
+// each group holds. Sales (group 2) may not delete clients nor change a client's
+// salesperson; group 3 is inactive, so its grants count for nobody.
+void writeLoginDatabase(const QString& loginDir, const QList<DemoCompany>& companies)
+{
+    auto db = Database::open(loginDir);
+    for (const store::TableDef& def : {common::gruposPorUsuarioTable(), common::permissoesPorGrupoTable(),
+                                       common::gruposUsuariosTable(), common::permissoesTable()})
+        db->createTable(def);
+    struct Permission {
+        const char* nome;
+        const char* descricao;
+    };
+    const QList<Permission> catalogue = {
+        {"IncClifor", "Incluir clientes/fornecedores"},
+        {"EditarCliente", "Alterar clientes/fornecedores"},
+        {"ExcluirCliente", "Excluir clientes/fornecedores"},
+        {"AcessoCadCliGuiaCredito", "Guia Crédito do cadastro de clientes"},
+        {"Bloqueia(o)AltVendedorCliFor", "Bloqueia a troca do vendedor do cliente"},
+        {"Bloqueia(o)EditCredClifor", "Bloqueia a edição do crédito do cliente"},
+        {"EditarEmailCliforTelaCadastro", "Alterar e-mail no cadastro"},
+        {"EditarTelefonesCliforCadastro", "Alterar telefones no cadastro"},
+        {"IncRamoAtiv", "Incluir ramos de atividade"},
+        {"EditarRamoAtiv", "Alterar ramos de atividade"},
+        {"ExcluirRamoAtiv", "Excluir ramos de atividade"},
+    };
+    QList<Row> permissoes, grupos, porGrupo, porUsuario;
+    for (const Permission& p : catalogue)
+        permissoes << Row{{"NomePermissao", p.nome}, {"DescPermissao", p.descricao}};
+    grupos << Row{{"CodigoGrupo", 1}, {"DescGrupo", "GERÊNCIA"}, {"Ativo", "S"}}
+           << Row{{"CodigoGrupo", 2}, {"DescGrupo", "VENDAS"}, {"Ativo", "S"}}
+           << Row{{"CodigoGrupo", 3}, {"DescGrupo", "ESTAGIÁRIOS (INATIVO)"}, {"Ativo", "N"}};
+    auto grant = [&](int group, const QStringList& names) {
+        int n = 1;
+        for (const Permission& p : catalogue) {
+            if (names.contains(p.nome))
+                porGrupo << Row{{"CodGrupoUsuario", group}, {"Permissao", n},
+                                {"NomePermissao", p.nome}, {"DescPermissao", p.descricao}};
+            ++n;
+        }
+    };
+    QStringList all;
+    for (const Permission& p : catalogue) {
+        if (!common::isBlockName(p.nome))
+            all << p.nome;
+    }
+    grant(1, all);
+    grant(2, {"IncClifor", "EditarCliente", "AcessoCadCliGuiaCredito", "EditarTelefonesCliforCadastro",
+              "Bloqueia(o)AltVendedorCliFor"});
+    grant(3, all);
+    int maxBranches = 1;
+    for (const DemoCompany& c : companies)
+        maxBranches = std::max(maxBranches, c.branches);
+    for (int b = 1; b <= maxBranches; ++b) {
+        porUsuario << Row{{"CodFilGrupo", b}, {"CodGrupo", 1}, {"CodUsuario", "000001"}}
+                   << Row{{"CodFilGrupo", b}, {"CodGrupo", 2}, {"CodUsuario", "000012"}}
+                   << Row{{"CodFilGrupo", b}, {"CodGrupo", 3}, {"CodUsuario", "000020"}};
+    }
+    writeRows(db, "permissoes", permissoes);
+    writeRows(db, "GruposUsuarios", grupos);
+    writeRows(db, "PermissoesPorGrupo", porGrupo);
+    writeRows(db, "GruposPorUsuario", porUsuario);
+}
+
 void writeSuiteFiles(const QList<DemoCompany>& companies)
 {
     const QString loginDir = QDir(desktop::Paths::home()).filePath("login");
     QDir().mkpath(loginDir);
+    writeLoginDatabase(loginDir, companies);
     writeTextFile(QDir(desktop::Paths::suiteDir()).filePath("newlogin.ini"),
                   "[BaseLogin]\r\nBase=" + loginDir + "/\r\n");
     writeTextFile(QDir(desktop::Paths::programDir()).filePath("Login.ini"),
@@ -132,9 +198,14 @@ struct CompanyWriter {
 
     void createTables()
     {
-        const QStringList suite = shell::suiteTables();
+        // The catalogue lives in the suite directory and the permission tables in the
+        // login database, not in a company's directory.
+        QStringList elsewhere = shell::suiteTables();
+        for (const store::TableDef& def : {common::gruposPorUsuarioTable(), common::permissoesPorGrupoTable(),
+                                           common::gruposUsuariosTable(), common::permissoesTable()})
+            elsewhere << def.sqlName();
         for (const store::TableDef& def : store::SchemaRegistry::global().all())
-            if (!suite.contains(def.sqlName()))
+            if (!elsewhere.contains(def.sqlName()))
                 db->createTable(def);
     }
 

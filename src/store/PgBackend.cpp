@@ -436,6 +436,7 @@ public:
     // A statement without parameters, run as a simple query.
     void simple(const QString& sql)
     {
+        ++statementsRun_;
         Result r(PQexec(conn_, sql.toUtf8().constData()));
         if (!succeeded(r.get()))
             throw pgError(r.get(), conn_, password_);
@@ -537,6 +538,7 @@ public:
     // (a table altered since) is prepared again once.
     Result execute(Prepared& p, const std::vector<QVariant>& params)
     {
+        ++statementsRun_;
         if (p.transactionControl) {
             Result r(PQexec(conn_, p.text.toUtf8().constData()));
             if (!succeeded(r.get()))
@@ -617,11 +619,17 @@ public:
         return st->step();
     }
 
-    bool tableExists(const QString& sqlName) override { return relationExists(sqlName, "r,p,v"); }
+    // A table exists when it has columns: one catalogue read serves the existence check,
+    // the definition and the key columns of a cursor being opened.
+    bool tableExists(const QString& sqlName) override { return !columns(sqlName).isEmpty(); }
     bool indexExists(const QString& sqlName) override { return relationExists(sqlName, "i"); }
 
     QList<ColumnInfo> columns(const QString& sqlName) override
     {
+        // Back-to-back reads of one table's columns (nothing else ran between them) share
+        // one answer; any other statement makes the next read go to the server again.
+        if (columnsRun_ == statementsRun_ && columnsTable_ == sqlName.toLower())
+            return columnsAnswer_;
         auto st = prepare(QStringLiteral(
             "SELECT a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod), a.attnotnull, a.attgenerated <> '' "
             "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
@@ -638,6 +646,9 @@ public:
             c.generated = st->column(3).toLongLong() != 0;
             out.append(c);
         }
+        columnsTable_ = sqlName.toLower();
+        columnsAnswer_ = out;
+        columnsRun_ = ++statementsRun_;
         return out;
     }
 
@@ -827,6 +838,10 @@ private:
     QHash<QString, std::shared_ptr<Prepared>> cache_;
     QHash<QString, std::vector<QVariant>> remembered_;  // last values per statement, for queryPlan
     qint64 statementCount_ = 0;
+    qint64 statementsRun_ = 0;  // statements run on the connection, for the columns answer below
+    qint64 columnsRun_ = -1;
+    QString columnsTable_;
+    QList<ColumnInfo> columnsAnswer_;
 
     friend class PgStatement;
 };

@@ -5,6 +5,7 @@
 
 #include "ShellFixture.h"
 #include "common/Parameters.h"
+#include "common/Permissions.h"
 #include "common/passwords/PasswordHash.h"
 #include "common/TaxNumbers.h"
 #include "demo/Demo.h"
@@ -68,7 +69,10 @@ TEST_F(DemoInstallationTest, EveryCompanyHasEveryTableAndALoginThatWorks)
     EXPECT_TRUE(common::ReadIniText(QDir(desktop::Paths::suiteDir()).filePath("newlogin.ini"), "BaseLogin", "Base")
                     .endsWith('/'));
 
-    const QStringList suite = shell::suiteTables();
+    QStringList suite = shell::suiteTables();
+    for (const store::TableDef& def : {common::gruposPorUsuarioTable(), common::permissoesPorGrupoTable(),
+                                       common::gruposUsuariosTable(), common::permissoesTable()})
+        suite << def.sqlName();  // these live in the login database
     for (const CompanyRow& c : companies) {
         SCOPED_TRACE(c.nome.toStdString());
         auto db = store::Database::open(shell::companyDataDir(c.diretorio));
@@ -146,6 +150,33 @@ TEST_F(DemoInstallationTest, LargeRegisterContinuesInTheNextBranchWhenCodesRunOu
     EXPECT_EQ(highest2[0].value("m").toInt(), 50002 + 298);  // after the branch's highest code
     EXPECT_EQ(rows(db, "SELECT * FROM CLIFOR2 WHERE Filial = 2").size(),
               rows(db, "SELECT * FROM CLIFOR WHERE Filial = 2").size());
+}
+
+TEST_F(DemoInstallationTest, LoginDatabaseGrantsByGroup)
+{
+    demo::createInstallation();
+    const QString base =
+        common::ReadIniText(QDir(desktop::Paths::suiteDir()).filePath("newlogin.ini"), "BaseLogin", "Base");
+    struct Case {
+        const char* usuario;
+        const char* permissao;
+        bool expected;
+    };
+    // 000001 manages, 000012 sells (no delete, salesperson change blocked), 000020's group is inactive.
+    const Case cases[] = {
+        {"000001", "ExcluirCliente", true},
+        {"000001", "Bloqueia(o)AltVendedorCliFor", false},
+        {"000012", "IncClifor", true},
+        {"000012", "ExcluirCliente", false},
+        {"000012", "Bloqueia(o)AltVendedorCliFor", true},
+        {"000020", "IncClifor", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.usuario) + " " + c.permissao);
+        common::ResetPermissions();
+        EXPECT_EQ(common::TemPermissao(base, "2", c.usuario, c.permissao, "VEN", false), c.expected);
+    }
+    common::ResetPermissions();
 }
 
 }  // namespace

@@ -1,18 +1,24 @@
 #include "shell/ui/Program.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "clifor/DMClifor.h"
 #include "clifor/Tables.h"
 #include "clifor/ui/LimiteCodigo.h"
 #include "clifor/ui/LimiteCodigoTour.h"
+#include "common/ActivityLog.h"
 #include "common/Parameters.h"
+#include "common/Permissions.h"
+#include "consult/ClientSearch.h"
 #include "consult/ui/PesquisaCliForTour.h"
 #include "desktop/Dates.h"
 #include "desktop/Paths.h"
 #include "desktop/SingleInstance.h"
 #include "desktop/ui/QtDialogs.h"
+#include "shell/AccessLog.h"
 #include "shell/BranchTables.h"
 #include "shell/CompanySelection.h"
 #include "shell/DMFilial.h"
@@ -23,6 +29,7 @@
 #include "shell/ui/SenhaEmpresa.h"
 #include "shell/ui/Tour.h"
 #include "store/Database.h"
+#include "store/Table.h"
 
 namespace shell {
 
@@ -47,8 +54,12 @@ void release(T*& ref)
 void registerAllTables()
 {
     registerBranchTables();
+    registerAccessLogTables();
     common::registerParametersTable();
+    common::registerPermissionTables();
+    common::registerActivityLogTables();
     clifor::registerTables();
+    consult::registerSearchOrders();
 }
 
 void createStartupObjects()
@@ -93,9 +104,43 @@ void registerTourSteps()
         return branch;
     });
     tour::addStep("TfoMenuVocalis", []() -> QWidget* {
-        if (MenuFilial)
-            MenuFilial->BtnOk->click();
+        // The operator logs in with the keyboard alone: Enter leaves the branch list for
+        // "OK", and Enter on "OK" presses it.
+        if (!MenuFilial)
+            return nullptr;
+        MenuFilial->activateWindow();
+        MenuFilial->ComboBox1->setFocus();
+        for (int i = 0; i < 2 && MenuFilial && MenuFilial->isVisible(); ++i) {
+            QWidget* target = MenuFilial->focusWidget();
+            if (!target)
+                target = MenuFilial->ComboBox1;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+            QApplication::processEvents();
+        }
         return foMenuVocalis;
+    });
+    tour::addStep("TFormSenha", []() -> QWidget* {
+        // The password asked before a guarded action whose code also asks who the operator is.
+        store::Table acesso(kZelvar, "Acesso.db");
+        acesso.open();
+        QString infUsuario;
+        int code = 0;
+        for (acesso.first(); !acesso.eof() && code == 0; acesso.next()) {
+            if (requiresOperator(acesso.value("Inf_Usuario").toString())) {
+                infUsuario = acesso.value("Inf_Usuario").toString();
+                code = acesso.value("Codigo").toInt();
+            }
+        }
+        if (!FormSenha)
+            new TFormSenha;
+        auto* dlg = FormSenha;
+        dlg->setInfUsuario(infUsuario);
+        dlg->setWindowTitle(QStringLiteral("Entre com a senha %1").arg(code));
+        dlg->show();
+        return dlg;
     });
     tour::addStep("TfoSenhaEmpresa", [] {
         return static_cast<QWidget*>(showSingle<TfoSenhaEmpresa>(foSenhaEmpresa));
