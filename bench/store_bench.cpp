@@ -445,7 +445,7 @@ int main(int argc, char** argv)
         for (const auto& [name, run] : pairs) {
             auto* b = benchmark::RegisterBenchmark((prefix + name).c_str(), run, e);
             if (std::string(name).find("Post") != std::string::npos)
-                b->MinTime(2);
+                b->MinTime(2)->UseRealTime();  // a synced commit waits on the disk, not the CPU
         }
     }
     benchmark::RunSpecifiedBenchmarks();

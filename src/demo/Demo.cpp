@@ -8,6 +8,7 @@
 #include "common/passwords/PasswordHash.h"
 #include "common/Permissions.h"
 #include "common/TaxNumbers.h"
+#include "contacts/EquipmentTables.h"
 #include "demo/RowWriter.h"
 #include "demo/SampleData.h"
 #include "desktop/Paths.h"
@@ -34,7 +35,21 @@ const QList<Interval> kIntervals{{"Cli", 1, 29999},     {"Ven", 31000, 31999}, {
                                  {"Div", 60000, 69999}};
 
 // Kinds of register sharing CLIFOR, by the Tipo they are stored with.
-enum Kind { Client = 1, Salesperson = 2, Supplier = 3, Carrier = 4 };
+enum Kind { Client = 1, Salesperson = 2, Supplier = 3, Carrier = 4, Bank = 5, Creditor = 6 };
+
+// The interval columns of each kind in Limitcod.
+const char* intervalOf(Kind kind)
+{
+    switch (kind) {
+    case Client: return "Cli";
+    case Salesperson: return "Ven";
+    case Supplier: return "For";
+    case Carrier: return "Tra";
+    case Bank: return "Ban";
+    case Creditor: return "Div";
+    }
+    return "Cli";
+}
 
 const QDate kToday(2024, 5, 2);
 
@@ -195,6 +210,7 @@ struct CompanyWriter {
     const DemoCompany& company;
     Sample& sample;
     Hashes& hashes;
+    QList<Row> bankAccounts;  // clients' bank accounts, filled with the register
 
     void createTables()
     {
@@ -310,15 +326,15 @@ struct CompanyWriter {
         writeRows(db, "RamoAtiv", ramo);
     }
 
-    // Clients, salespeople, suppliers and carriers of every branch, with the code
-    // intervals they were drawn from.
+    // Clients, salespeople, suppliers, carriers, banks and creditors of every branch,
+    // with the code intervals they were drawn from.
     void writeRegister()
     {
         QList<Row> clifor, clifor2, contacts, vendedores, limits;
         for (int b = 1; b <= company.branches; ++b) {
             QHash<QString, int> highest;
             auto add = [&](Kind kind, int code) {
-                const char* k = kind == Client ? "Cli" : kind == Salesperson ? "Ven" : kind == Supplier ? "For" : "Tra";
+                const char* k = intervalOf(kind);
                 highest[k] = std::max(highest.value(k), code);
                 writeParty(b, code, kind, clifor, clifor2, contacts);
             };
@@ -328,13 +344,17 @@ struct CompanyWriter {
                                   {"COMISSAO", 2.0 + i}, {"Email", QString("vendedor%1@empresa.com.br").arg(i)}};
                 add(Salesperson, 31000 + i);
             }
-            const int clients = 30 + sample.number(0, 15);
+            const int clients = 90 + sample.number(0, 40);
             for (int code = 1; code <= clients; ++code)
                 add(Client, code);
             for (int i = 1; i <= 8; ++i)
                 add(Supplier, 40000 + i);
             for (int i = 1; i <= 2; ++i)
                 add(Carrier, 50000 + i);
+            for (int i = 1; i <= 3; ++i)
+                add(Bank, 51000 + i);
+            for (int i = 1; i <= 3; ++i)
+                add(Creditor, 60000 + i);
             Row limit{{"Filial", b}};
             for (const Interval& iv : kIntervals) {
                 limit.insert(QString("Cod_Ini") + iv.kind, iv.first);
@@ -347,6 +367,7 @@ struct CompanyWriter {
         writeRows(db, "CLIFOR", clifor);
         writeRows(db, "CLIFOR2", clifor2);
         writeRows(db, "CttCliFo", contacts);
+        writeRows(db, "BancosClientes", bankAccounts);
         writeRows(db, "Limitcod", limits);
     }
 
@@ -411,6 +432,20 @@ struct CompanyWriter {
                                                                "MOTORISTA", "AGRICULTOR(A)", "ADVOGADO(A)"}));
         }
         clifor2 << c2;
+        if (kind == Client && sample.chance(30)) {
+            static const QList<QString> banks{"BANCO DO BRASIL", "CAIXA ECONOMICA FEDERAL", "BANRISUL", "ITAU",
+                                              "BRADESCO", "SICREDI", "SANTANDER"};
+            const int accounts = sample.number(1, 2);
+            for (int item = 1; item <= accounts; ++item)
+                bankAccounts << Row{{"Filial", filial},
+                                    {"Cod_Clifor", code},
+                                    {"Item", item},
+                                    {"NomeBanco", sample.pick(banks)},
+                                    {"Agencia", QString::number(sample.number(100, 9999))},
+                                    {"ContaCorrente", QString("%1-%2").arg(sample.number(10000, 999999)).arg(sample.number(0, 9))},
+                                    {"NomeFavorecido", name.toUpper()},
+                                    {"CpfCnpjFavorecido", taxNumber}};
+        }
         if (!person) {
             const int persons = sample.number(1, 2);
             for (int seq = 1; seq <= persons; ++seq) {
@@ -472,13 +507,14 @@ void createInstallation()
     for (const DemoCompany& c : companies) {
         const QString dir = shell::companyDataDir(c.diretorio);
         QDir().mkpath(dir);
-        CompanyWriter w{Database::open(dir), c, sample, hashes};
+        CompanyWriter w{Database::open(dir), c, sample, hashes, {}};
         w.createTables();
         Transaction tx(w.db);
         w.writeBranches();
         w.writeLogins();
         w.writeLookups();
         w.writeRegister();
+        contacts::fillDemoEquipment(w.db);
         tx.commit();
     }
 }

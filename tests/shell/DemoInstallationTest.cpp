@@ -147,7 +147,7 @@ TEST_F(DemoInstallationTest, LargeRegisterContinuesInTheNextBranchWhenCodesRunOu
     EXPECT_EQ(rows(db, "SELECT * FROM CLIFOR").size(), before + 1 + 300);
     EXPECT_EQ(rows(db, "SELECT * FROM CLIFOR WHERE Filial = 1 AND Cod_Clifor > 999997").size(), 2);
     const auto highest2 = rows(db, "SELECT MAX(Cod_Clifor) AS m FROM CLIFOR WHERE Filial = 2");
-    EXPECT_EQ(highest2[0].value("m").toInt(), 50002 + 298);  // after the branch's highest code
+    EXPECT_EQ(highest2[0].value("m").toInt(), 60003 + 298);  // after the branch's highest code (a creditor)
     EXPECT_EQ(rows(db, "SELECT * FROM CLIFOR2 WHERE Filial = 2").size(),
               rows(db, "SELECT * FROM CLIFOR WHERE Filial = 2").size());
 }
@@ -177,6 +177,37 @@ TEST_F(DemoInstallationTest, LoginDatabaseGrantsByGroup)
         EXPECT_EQ(common::TemPermissao(base, "2", c.usuario, c.permissao, "VEN", false), c.expected);
     }
     common::ResetPermissions();
+}
+
+TEST_F(DemoInstallationTest, LookupsAndRegisterCoverTheCountry)
+{
+    demo::createInstallation();
+    const QList<CompanyRow> companies = shell::readCatalogue(*shell::catalogueDatabase());
+    auto db = store::Database::open(shell::companyDataDir(companies.first().diretorio));
+
+    // Every state, and a municipality with its IBGE code for every state (its capital at least),
+    // the code starting with the state's prefix.
+    const auto ufs = rows(db, "SELECT SgUF, coUF FROM UF");
+    EXPECT_EQ(ufs.size(), 27);
+    for (const QVariantMap& uf : ufs) {
+        SCOPED_TRACE(uf.value("sguf").toString().toStdString());
+        const auto munic = rows(db, QString("SELECT CoMunicipio FROM MUNIC WHERE CoMunicipio LIKE '%1%'")
+                                        .arg(uf.value("couf").toString()));
+        EXPECT_GE(munic.size(), 1);
+        for (const QVariantMap& m : munic)
+            EXPECT_EQ(m.value("comunicipio").toString().size(), 7);
+    }
+    EXPECT_EQ(rows(db, "SELECT NOME FROM PAISES WHERE CODIGO = '1058'").size(), 1);
+
+    // Clients and suppliers of every kind, with valid codes for their kind and some bank accounts.
+    for (int tipo = 1; tipo <= 6; ++tipo)
+        EXPECT_GE(rows(db, QString("SELECT Cod_Clifor FROM CLIFOR WHERE Tipo = %1").arg(tipo)).size(), 1) << tipo;
+    EXPECT_GE(rows(db, "SELECT Cod_Clifor FROM CLIFOR WHERE Tipo = 1").size(), 200);
+    EXPECT_GE(rows(db, "SELECT * FROM CttCliFo").size(), 10);
+    const auto accounts = rows(db, "SELECT b.Cod_Clifor FROM BancosClientes b JOIN CLIFOR c "
+                                   "ON c.Filial = b.Filial AND c.Cod_Clifor = b.Cod_Clifor WHERE c.Tipo = 1");
+    EXPECT_GE(accounts.size(), 10);
+    EXPECT_EQ(accounts.size(), rows(db, "SELECT * FROM BancosClientes").size());
 }
 
 }  // namespace

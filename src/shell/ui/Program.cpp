@@ -7,12 +7,16 @@
 
 #include "clifor/DMClifor.h"
 #include "clifor/Tables.h"
+#include "clifor/ui/CadastroCliFor.h"
+#include "clifor/ui/CadastroCliForTour.h"
 #include "clifor/ui/LimiteCodigo.h"
 #include "clifor/ui/LimiteCodigoTour.h"
 #include "common/ActivityLog.h"
 #include "common/Parameters.h"
 #include "common/Permissions.h"
 #include "consult/ClientSearch.h"
+#include "contacts/EquipmentTables.h"
+#include "contacts/ui/EquipmentMenu.h"
 #include "consult/ui/PesquisaCliForTour.h"
 #include "desktop/Dates.h"
 #include "desktop/Paths.h"
@@ -60,6 +64,7 @@ void registerAllTables()
     common::registerActivityLogTables();
     clifor::registerTables();
     consult::registerSearchOrders();
+    contacts::registerEquipmentTables();
 }
 
 void createStartupObjects()
@@ -71,6 +76,12 @@ void createStartupObjects()
     new TMenuFilial;
     new TFormSenha;
     new TfoSenhaEmpresa;
+    TfoMenuVocalis::setOpener(QStringLiteral("ClientesFornecedores1"), [] { clifor::AbreCadastroCliFor(); });
+    TfoMenuVocalis::setOpener(QStringLiteral("Equipamento1"), [] { contacts::openEquipamento(); });
+    TfoMenuVocalis::setOpener(QStringLiteral("EquipamentoCliente1"), [] { contacts::openEquipamentoCliente(); });
+    TfoMenuVocalis::setOpener(QStringLiteral("MarcaEquipamento1"), [] { contacts::openMarcaEquipamento(); });
+    TfoMenuVocalis::setOpener(QStringLiteral("ModeloEquipamento1"), [] { contacts::openModeloEquipamento(); });
+    TfoMenuVocalis::setOpener(QStringLiteral("TipoEquipamento1"), [] { contacts::openTipoEquipamento(); });
 }
 
 void destroyStartupObjects()
@@ -82,6 +93,7 @@ void destroyStartupObjects()
     release(FormSenha);
     release(MenuFilial);
     release(DMFilial);
+    release(clifor::FoCadastroCliFor);
     release(clifor::LimiteCodigo);
     release(clifor::DMClifor);
 }
@@ -146,7 +158,9 @@ void registerTourSteps()
         return static_cast<QWidget*>(showSingle<TfoSenhaEmpresa>(foSenhaEmpresa));
     });
     clifor::registerLimiteCodigoTourStep();
+    clifor::registerCadastroCliForTourSteps();
     consult::registerClientSearchTourSteps();
+    contacts::registerEquipmentTourSteps();
 }
 
 void bringForward()

@@ -1,0 +1,941 @@
+#include "clifor/ui/CadastroCliFor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "clifor/DMClifor.h"
+#include "clifor/Location.h"
+#include "clifor/ui/LimiteCodigo.h"
+#include "common/ActivityLog.h"
+#include "common/Lookups.h"
+#include "common/Parameters.h"
+#include "common/Permissions.h"
+#include "common/RecordLock.h"
+#include "consult/ui/PesqAvancadaClifor.h"
+#include "consult/ui/PesquisaCliFor.h"
+#include "consult/ui/SearchWindows.h"
+#include "desktop/Clock.h"
+#include "desktop/Dialogs.h"
+#include "desktop/Paths.h"
+#include "shell/ConfirmaSenha.h"
+#include "shell/LoginContext.h"
+#include "store/Database.h"
+#include "store/Error.h"
+#include "store/GridModel.h"
+#include "store/Query.h"
+#include "store/Table.h"
+
+namespace clifor {
+
+TFoCadastroCliFor* FoCadastroCliFor = nullptr;
+
+namespace {
+
+const QString kWindowName = QStringLiteral("FoCadastroCliFor");
+const QString kGridName = QStringLiteral("DbGrid_FoCadastroCliFor");
+const QString kZelvar = QString::fromLatin1(kCompanyAlias);
+
+QString branchText()
+{
+    return QString::number(shell::loginContext().Filial);
+}
+
+// The list's columns as they come before the operator changes them.
+QList<store::GridModel::Column> defaultColumns()
+{
+    static const char* const kColumns[][2] = {
+        {"Filial", "Filial"}, {"Cod_Clifor", "Codigo"}, {"Sistema", "Sistema"}, {"NOME", "Nome"},
+        {"FANTASIA", "Fantasia"}, {"CIDADE", "Cidade"}, {"CID_COB", "Cidade Cob"}, {"CID_ENT", "Cidade Ent"},
+        {"ESTADO", "Uf"}, {"EST_COB", "Uf Cob"}, {"EST_ENT", "Uf Ent"}, {"COD_CEPEND", "Cep"},
+        {"COD_CEPCOB", "Cep Cob"}, {"COD_CEPENT", "Cep Ent"}, {"ENDERECO", "Endereço"}, {"END_COB", "End Cob"},
+        {"END_ENT", "End Ent"}, {"COMPLEMENTO", "Complemento"}, {"COMPLCOB", "Comp Cob"}, {"BAIRRO", "Bairro"},
+        {"BAICOB", "Bairro Cob"}, {"BAIENT", "Bairro Ent"}, {"NUMERO", "Numero"}, {"NUM_COB", "Num Cob"},
+        {"NUM_ENT", "Num Ent"}, {"FAX", "Fax"}, {"TELEFONE1", "Fone 1"}, {"TELEFONE2", "Fone 2"},
+        {"CGC", "Cnpj"}, {"INSC_EST", "Insc. Estadual"}, {"DATA_ULTC", "Dt Ult Compra"},
+        {"VALOR_ULTC", "Vlr Ult Compra"}, {"DTMAIORCOM", "Dt Maior Compra"}, {"MAIOR_COM", "Maior Compra"},
+        {"NOM_CONTAT", "Contato"}, {"LIMITCRED", "Limite Cred"}, {"MAXDIASATR", "Max Dias Atraso"},
+        {"DT_VALCONC", "Validade Cred"}, {"DATA_CAD", "Data Cad"}, {"DDDFone1", "Ddd 1"}, {"DDDFone2", "Ddd 2"},
+        {"DDDFax", "Ddd Fax"}, {"E_Mail", "Email"}, {"IpiSuspenso", "Ipi Suspenso"},
+        {"Transf_ICMS", "Transf Icms"}, {"Cod_Pais", "Cod Pais"}, {"Simples", "Simples"},
+        {"Revenda", "Revenda"}, {"Cod_Sacado", "Cod Sacado"}, {"Ult_Aditivo", "Ult Aditivo"},
+        {"VlrMinPed", "Vlr Min Ped"}, {"CodMunicipio", "Cod Municipio"}, {"Cod_Vend1", "Cod. Vend"},
+    };
+    QList<store::GridModel::Column> cols;
+    for (const auto& c : kColumns)
+        cols.append({QString::fromUtf8(c[0]), QString::fromUtf8(c[1])});
+    return cols;
+}
+
+void showStoreError(const QString& prefix, const store::Error& e)
+{
+    desktop::dialogs().messageDlg(prefix + e.text(), desktop::MsgKind::Error, desktop::Buttons::Ok);
+}
+
+// A value typed into a bound box, as its column holds it.
+QVariant columnValue(const store::FieldDef* field, const QString& text)
+{
+    if (!field)
+        return text;
+    switch (field->type) {
+    case store::FieldType::Int16:
+    case store::FieldType::Int32:
+        return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed().toInt());
+    case store::FieldType::Float:
+        return text.trimmed().isEmpty() ? QVariant() : QVariant(QString(text).replace(',', '.').toDouble());
+    case store::FieldType::Date: {
+        const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    default:
+        return text;
+    }
+}
+
+// A column's value as a box shows it.
+QString columnText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'f', 2);
+    return v.toString();
+}
+
+}  // namespace
+
+TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent)
+    : QWidget(parent), ref_(FoCadastroCliFor, this)
+{
+    setObjectName(QStringLiteral("FoCadastroCliFor"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Cadastro de Clientes / Fornecedores"));
+    resize(1000, 700);
+    if (!DMClifor)
+        ownModule_ = std::make_unique<TDMClifor>();
+
+    auto* layout = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    layout->addWidget(PageControl1, 1);
+    buildList();
+    buildEndereco();
+    buildComplementares();
+    buildObservacoes();
+    buildCredito();
+    buildButtons();
+    restoreLayout();
+    applyCreationPermissions();
+    qApp->installEventFilter(this);
+}
+
+TFoCadastroCliFor::~TFoCadastroCliFor()
+{
+    qApp->removeEventFilter(this);
+}
+
+TFoCadastroCliFor* AbreCadastroCliFor()
+{
+    return shell::showSingle<TFoCadastroCliFor>(FoCadastroCliFor);
+}
+
+void TFoCadastroCliFor::applyCreationPermissions()
+{
+    const shell::LoginContext& ctx = shell::loginContext();
+    QWidget* email = fieldControl(QStringLiteral("E_Mail"));
+    email->setEnabled(!ctx.ControlaPermissoes ||
+                      common::PermissaoOperador(QStringLiteral("EditarEmailCliforTelaCadastro"), false));
+    PhoneGroups->setEnabled(!ctx.ControlaPermissoes ||
+                            common::PermissaoOperador(QStringLiteral("EditarTelefonesCliforCadastro"), false));
+    fieldControl(QStringLiteral("ListaPrecoPref"))->setEnabled(false);
+}
+
+// ---- bound and held fields ----
+
+void TFoCadastroCliFor::bind(const QString& column, QWidget* control, Hold hold)
+{
+    Binding b{column, control, hold};
+    bindings_.append(b);
+    if (hold == Hold::Shown) {
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            edit->setReadOnly(true);
+        else
+            control->setEnabled(false);
+        return;
+    }
+    control->setObjectName(QStringLiteral("Ed") + column);
+    if (hold == Hold::Snapshot)
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        connect(edit, &QLineEdit::textEdited, this, [this, b] { writeBound(b); });
+    else if (auto* check = qobject_cast<QCheckBox*>(control))
+        connect(check, &QCheckBox::clicked, this, [this, b] { writeBound(b); });
+}
+
+void TFoCadastroCliFor::writeBound(const Binding& b)
+{
+    store::Table& t = DMClifor->clifor();
+    if (filling_ || (t.state() != store::CursorState::Edit && t.state() != store::CursorState::Insert))
+        return;
+    try {
+        if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
+            t.setValue(b.column, columnValue(t.definition().field(b.column), edit->text()));
+        } else if (auto* check = qobject_cast<QCheckBox*>(b.control)) {
+            const store::FieldDef* f = t.definition().field(b.column);
+            if (f && f->type == store::FieldType::Boolean)
+                t.setValue(b.column, check->isChecked());
+            else
+                t.setValue(b.column, check->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+        }
+    } catch (const store::Error& e) {
+        showStoreError(QStringLiteral("Valor invalido : "), e);
+    }
+}
+
+QWidget* TFoCadastroCliFor::fieldControl(const QString& column) const
+{
+    QWidget* shown = nullptr;
+    for (const Binding& b : bindings_) {
+        if (b.column.compare(column, Qt::CaseInsensitive) != 0)
+            continue;
+        if (b.hold != Hold::Shown)
+            return b.control;
+        if (!shown)
+            shown = b.control;
+    }
+    return shown;
+}
+
+QString TFoCadastroCliFor::fieldText(const QString& column) const
+{
+    QWidget* w = fieldControl(column);
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (auto* check = qobject_cast<QCheckBox*>(w))
+        return check->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    return {};
+}
+
+// Fills every box from the current row: the held ones (EditSnapshot) and the bound ones.
+void TFoCadastroCliFor::fillFromRow()
+{
+    store::Table& t = DMClifor->clifor();
+    filling_ = true;
+    for (const Binding& b : bindings_) {
+        const QVariant v = t.value(b.column);
+        if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
+            QString text = columnText(v);
+            if (b.column == QLatin1String("DATA_CAD") && text.isEmpty())
+                text = desktop::clock().today().toString(QStringLiteral("dd/MM/yyyy"));
+            edit->setText(text);
+        } else if (auto* check = qobject_cast<QCheckBox*>(b.control)) {
+            check->setChecked(v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == QLatin1String("S"));
+        }
+    }
+    const int vendedor = t.value(QStringLiteral("Cod_Vend1")).toInt();
+    CbVendedor->setCurrentIndex(qMax(0, CbVendedor->findData(vendedor)));
+    CbPais->setCurrentIndex(CbPais->findData(t.value(QStringLiteral("Cod_Pais")).toString()));
+    CkIcmReduzido->setChecked(t.value(QStringLiteral("ICM")).toDouble() > 0);
+    const int code = t.value(QStringLiteral("Cod_Clifor")).toInt();
+    LbWebFactoring->setVisible(code > kWebFactoringAbove);
+    CkWebFactoring->setVisible(code > kWebFactoringAbove);
+    MemoObservacao->clear();
+    try {
+        store::Query q(databaseFor(QStringLiteral("CLIFOR.DB"), shell::loginContext()),
+                       QStringLiteral("SELECT Observacao FROM ObserCli WHERE Filial = :f AND Cod_CliFor = :c"));
+        q.bind(QStringLiteral(":f"), t.value(QStringLiteral("Filial")));
+        q.bind(QStringLiteral(":c"), code);
+        q.exec();
+        if (!q.eof())
+            MemoObservacao->setPlainText(q.value("Observacao").toString());
+    } catch (const store::Error&) {
+        // A company without the notes table shows none.
+    }
+    filling_ = false;
+    refreshTaxNumberLabels();
+}
+
+void TFoCadastroCliFor::refreshTaxNumberLabels()
+{
+    LbCgcFormatado->setText(formatTaxNumber(fieldText(QStringLiteral("CGC")).trimmed()));
+    LbInscFormatada->setText(fieldText(QStringLiteral("INSC_EST")));
+}
+
+// ---- opening ----
+
+void TFoCadastroCliFor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFoCadastroCliFor::FormShow()
+{
+    shell::LoginContext& ctx = shell::loginContext();
+    common::GravaLog(ctx.Filial, kWindowName, QStringLiteral("A"), ctx.Usuario, QString(),
+                     QStringLiteral("Acesso Cad Clifor"));
+    if (ctx.FatModNf == 7)
+        move(0, 50);
+    refused_ = !shell::ConfirmaSenha(kRegisterAccess);
+    if (refused_) {
+        update();
+        return;
+    }
+    setWindowTitle(registerCaption(ctx.FatModNf));
+    bank041_ = takesBank041(ctx.FatModNf) ? readBank041() : 0;
+    try {
+        DMClifor->openRegister(ctx);
+    } catch (const store::Error& e) {
+        showStoreError(QStringLiteral("Erro ao abrir o cadastro : "), e);
+        refused_ = true;
+        update();
+        return;
+    }
+    const bool showContab = ctx.FatModNf == 78 || ctx.FatModNf == 260 || ctx.FatModNf == 330;
+    LbCodContab->setVisible(showContab);
+    EdCodContab->setVisible(showContab);
+    fillVendedores();
+    fillPaises();
+
+    model_ = std::make_unique<store::GridModel>(databaseFor(QStringLiteral("CLIFOR.DB"), ctx),
+                                                QStringLiteral("CLIFOR.DB"));
+    model_->setColumns(defaultColumns());
+    DBGrid1->setModel(model_.get());
+    setDefaultColumnWidths();
+    consult::keepRowsAboveLoaded(DBGrid1, *model_);
+    restoreLayout();
+
+    showListTab();
+    fieldControl(QStringLiteral("LIMITCRED"))->setEnabled(true);
+    setButtons(State::Browse);
+    {
+        const QSignalBlocker block(CbSituacao);
+        CbSituacao->setCurrentText(
+            common::ParamBoolean(kZelvar, branchText(), QStringLiteral("MostrarClientesAtivosCadCli"))
+                ? QStringLiteral("Ativos")
+                : QStringLiteral("Todos"));
+    }
+    applySituation();
+    {
+        const QSignalBlocker block(CbOrdem);
+        CbOrdem->setCurrentText(ctx.FatModNf == 188 ? QStringLiteral("Fantasia") : QStringLiteral("Nome"));
+    }
+    applyOrder(orderFromCaption(CbOrdem->currentText()));
+}
+
+void TFoCadastroCliFor::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // A refused access code closes the window as soon as it is on screen.
+    if (refused_)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+int TFoCadastroCliFor::readBank041() const
+{
+    try {
+        store::Query q(store::Aliases::database(kZelvar),
+                       QStringLiteral("SELECT Cod_Banco FROM Banco WHERE Filial = :f AND NUMERO = :n"));
+        q.bind(QStringLiteral(":f"), shell::loginContext().Filial);
+        q.bind(QStringLiteral(":n"), QStringLiteral("041"));
+        q.exec();
+        return q.eof() ? 0 : q.value("Cod_Banco").toInt();
+    } catch (const store::Error& e) {
+        showStoreError(QStringLiteral("Erro na leitura dos bancos : "), e);
+        return 0;
+    }
+}
+
+// Names and addresses get room for most of their text; short columns stay narrow.
+void TFoCadastroCliFor::setDefaultColumnWidths()
+{
+    const QList<store::GridModel::Column> cols = defaultColumns();
+    const QFontMetrics fm = DBGrid1->fontMetrics();
+    for (int i = 0; i < cols.size(); ++i) {
+        const QString& f = cols[i].field;
+        int chars = 10;
+        if (f == QLatin1String("NOME") || f == QLatin1String("FANTASIA") || f.startsWith(QLatin1String("END")))
+            chars = 30;
+        else if (f.startsWith(QLatin1String("CID")) || f.startsWith(QLatin1String("BAI")))
+            chars = 18;
+        else if (f == QLatin1String("Filial") || f == QLatin1String("Sistema"))
+            chars = 5;
+        DBGrid1->horizontalHeader()->resizeSection(
+            i, qMax(fm.horizontalAdvance(cols[i].title) + 16, fm.averageCharWidth() * chars + 10));
+    }
+}
+
+void TFoCadastroCliFor::fillVendedores()
+{
+    CbVendedor->clear();
+    CbVendedor->addItem(QString(), 0);
+    store::Table& v = DMClifor->vendedor();
+    for (v.first(); !v.eof(); v.next())
+        CbVendedor->addItem(v.value(QStringLiteral("NOME_VENDE")).toString(),
+                            v.value(QStringLiteral("Cod_Vende")).toInt());
+    CbVendedor->model()->sort(0);
+}
+
+void TFoCadastroCliFor::fillPaises()
+{
+    CbPais->clear();
+    CbPais->addItem(QString(), QString());
+    store::Table& p = DMClifor->paises();
+    for (p.first(); !p.eof(); p.next())
+        CbPais->addItem(p.value(QStringLiteral("NOME")).toString(), p.value(QStringLiteral("CODIGO")).toString());
+}
+
+// ---- list, order and search ----
+
+store::GridModel& TFoCadastroCliFor::listModel()
+{
+    return *model_;
+}
+
+int TFoCadastroCliFor::currentCode() const
+{
+    if (!model_)
+        return 0;
+    const QModelIndex i = DBGrid1->currentIndex();
+    return i.isValid() ? model_->fieldValue(i.row(), QStringLiteral("Cod_Clifor")).toInt() : 0;
+}
+
+void TFoCadastroCliFor::applySituation()
+{
+    const QString s = CbSituacao->currentText();
+    const Situacao situacao = s == QLatin1String("Ativos")     ? Situacao::Ativos
+                              : s == QLatin1String("Inativos") ? Situacao::Inativos
+                                                               : Situacao::Todos;
+    const shell::LoginContext& ctx = shell::loginContext();
+    const int code = currentCode();
+    try {
+        DMClifor->applySituation(situacao, ctx);
+        model_->setFilter(cliforFilter(ctx.Filial, situacao, ctx));
+        model_->reload();
+    } catch (const store::Error& e) {
+        showStoreError(QStringLiteral("Erro ao filtrar os clientes : "), e);
+        return;
+    }
+    positionOn(code);
+}
+
+void TFoCadastroCliFor::CbSituacaoClick()
+{
+    applySituation();
+}
+
+void TFoCadastroCliFor::applyOrder(RegisterOrder order)
+{
+    const int code = currentCode();
+    order_ = order;
+    {
+        const QSignalBlocker block(CbOrdem);
+        CbOrdem->setCurrentText(orderCaption(order));
+    }
+    try {
+        common::MudaIndice(DMClifor->clifor(), orderIndex(order));
+        model_->setIndexName(orderIndex(order));
+        model_->reload();
+    } catch (const store::Error& e) {
+        showStoreError(QStringLiteral("Erro ao ordenar os clientes : "), e);
+    }
+    LbPesquisa->setText(orderLabel(order));
+    positionOn(code);
+    EdPesquisa->setFocus();
+}
+
+void TFoCadastroCliFor::CbOrdemChange()
+{
+    applyOrder(orderFromCaption(CbOrdem->currentText()));
+}
+
+void TFoCadastroCliFor::positionOn(int code)
+{
+    if (code <= 0)
+        return;
+    // The row is found by its key in the order the list is in.
+    DMClifor->findClient(shell::loginContext().Filial, code);
+    QVariantList key;
+    const store::Table& t = DMClifor->clifor();
+    if (t.eof() && t.bof())
+        return;
+    const QVariantMap row = t.record();
+    if (row.value(QStringLiteral("Cod_Clifor")).toInt() != code)
+        return;
+    for (const QString& f : t.indexFields())
+        key << row.value(f);
+    consult::moveToRow(DBGrid1, *model_, model_->findNearest(key));
+}
+
+void TFoCadastroCliFor::positionBy(const SearchKey& key)
+{
+    try {
+        if (key.index != orderIndex(order_)) {
+            model_->setIndexName(key.index);
+            model_->reload();
+        }
+        consult::moveToRow(DBGrid1, *model_, model_->findNearest(key.key));
+    } catch (const store::Error& e) {
+        consult::showSearchError(e);
+    }
+}
+
+void TFoCadastroCliFor::EdPesquisaEnter()
+{
+    if (shell::loginContext().FatModNf != 7)
+        EdPesquisa->clear();
+    if (!searchesByDialog(order_))
+        return;
+    const int code = consult::PesquisaCliFor(this);
+    applyOrder(RegisterOrder::Codigo);
+    if (code > 0)
+        EdPesquisa->setText(QString::number(code));
+}
+
+void TFoCadastroCliFor::EdPesquisaChange(const QString& text)
+{
+    if (text.isEmpty() || !model_)
+        return;
+    const SearchKey key = searchKey(order_, shell::loginContext().Filial, text);
+    if (key.invalid) {
+        desktop::dialogs().messageDlg(QStringLiteral("Codigo invalido"), desktop::MsgKind::Error,
+                                      desktop::Buttons::Ok);
+        // The corrected text positions the list through the box's own change.
+        EdPesquisa->setText(key.corrected);
+        return;
+    }
+    positionBy(key);
+}
+
+void TFoCadastroCliFor::BtnPesqAvancadaClick()
+{
+    const QString fragment = EdPesquisa->text();
+    if (fragment.isEmpty())
+        return;
+    if (!consult::PesqAvancadaClifor(fragment, this))
+        return;
+    applyOrder(RegisterOrder::Codigo);
+    const QSignalBlocker block(EdPesquisa);
+    EdPesquisa->setText(QString::number(consult::PesqAvancadaCodigo()));
+    EdPesquisaChange(EdPesquisa->text());
+}
+
+// ---- states ----
+
+void TFoCadastroCliFor::setButtons(State state)
+{
+    state_ = state;
+    const bool browse = state == State::Browse;
+    const bool editing = state == State::Insert || state == State::Alter;
+    BtnIncluir->setEnabled(browse);
+    BtnAlterar->setEnabled(browse);
+    BtnExcluir->setEnabled(browse);
+    BtnCancelar->setEnabled(editing || state == State::Consult);
+    BtnConsultar->setEnabled(browse);
+    BtnFechar->setEnabled(browse);
+}
+
+void TFoCadastroCliFor::showRecordTabs(bool showCredit)
+{
+    for (QWidget* tab : {TabEndereco, TabComplementares, TabObservacoes})
+        PageControl1->setTabVisible(PageControl1->indexOf(tab), true);
+    PageControl1->setTabVisible(PageControl1->indexOf(TabCredito), showCredit);
+    PageControl1->setCurrentWidget(TabEndereco);
+    PageControl1->setTabVisible(PageControl1->indexOf(TabLista), false);
+}
+
+void TFoCadastroCliFor::showListTab()
+{
+    PageControl1->setTabVisible(PageControl1->indexOf(TabLista), true);
+    PageControl1->setCurrentWidget(TabLista);
+    for (QWidget* tab : {TabEndereco, TabComplementares, TabObservacoes, TabCredito})
+        PageControl1->setTabVisible(PageControl1->indexOf(tab), false);
+}
+
+bool TFoCadastroCliFor::positionCursorOnCurrent()
+{
+    const int code = currentCode();
+    if (code <= 0 || !DMClifor->findClient(shell::loginContext().Filial, code))
+        return false;
+    return true;
+}
+
+// The client's complement row: made when missing, then put in edit.
+bool TFoCadastroCliFor::ensureClifor2Row()
+{
+    store::Table& c2 = DMClifor->clifor2();
+    try {
+        if (c2.eof() && c2.bof()) {
+            c2.append();
+            c2.setValue(QStringLiteral("Sexo"), QStringLiteral("M"));
+            c2.setValue(QStringLiteral("CASA"), QStringLiteral("P"));
+            if (!common::GravaRegistro(c2)) {
+                c2.cancel();
+                return false;
+            }
+        }
+        if (!common::EditaRegistro(c2))
+            return false;
+        if (c2.value(QStringLiteral("Sexo")).toString().isEmpty())
+            c2.setValue(QStringLiteral("Sexo"), QStringLiteral("M"));
+        if (c2.value(QStringLiteral("CASA")).toString().isEmpty())
+            c2.setValue(QStringLiteral("CASA"), QStringLiteral("P"));
+    } catch (const store::Error& e) {
+        showStoreError(QStringLiteral("Erro no complemento do cliente : "), e);
+        return false;
+    }
+    return true;
+}
+
+void TFoCadastroCliFor::BtnIncluirClick()
+{
+    const shell::LoginContext& ctx = shell::loginContext();
+    if (ctx.ControlaPermissoes && !common::PermissaoOperador(QStringLiteral("IncClifor"), true))
+        return;
+    if (ctx.FatModNf == 19 && !shell::ConfirmaSenha(kRegisterAccess))
+        return;
+    CkIcmReduzido->setChecked(false);
+    RegisterOperation() = QStringLiteral("I");
+
+    store::Table& t = DMClifor->clifor();
+    CodeChoiceWindows prompts;
+    const std::optional<ChosenCode> chosen = ChooseNewCode(DMClifor->limitcod(), t, ctx, prompts);
+    // The code choice put the cursor in code order; the list's order comes back.
+    common::MudaIndice(t, orderIndex(order_));
+    if (!chosen)
+        return;
+    insertedKind_ = chosen->kind;
+    insertedCode_ = static_cast<int>(chosen->code);
+    try {
+        t.insert();
+        t.setValue(QStringLiteral("Filial"), ctx.Filial);
+        t.setValue(QStringLiteral("Cod_Clifor"), insertedCode_);
+        t.setValue(QStringLiteral("Ativo"), true);
+        t.setValue(QStringLiteral("Cod_Vend1"), 0);
+        t.setValue(QStringLiteral("NUMERO"), 0);
+        t.setValue(QStringLiteral("ConsumidorFinal"), QStringLiteral("S"));
+        t.setValue(QStringLiteral("Tipo"), static_cast<int>(chosen->kind));
+        if (takesBank041(ctx.FatModNf))
+            t.setValue(QStringLiteral("Cod_Banco"), bank041_);
+        if (QList<int>{51, 73, 83, 221, 304}.contains(ctx.FatModNf))
+            t.setValue(QStringLiteral("ESTADO"), QStringLiteral("RS"));
+        if (ctx.FatModNf == 95)
+            t.setValue(QStringLiteral("VlrMinPed"), 1.00);
+        if (ctx.FatModNf == 46 || ctx.FatModNf == 51)
+            t.setValue(QStringLiteral("Cod_Pais"), QStringLiteral("1058"));
+    } catch (const store::Error& e) {
+        showStoreError(QStringLiteral("Erro ao incluir o cliente : "), e);
+        if (t.state() == store::CursorState::Insert)
+            t.cancel();
+        GiveBackCode(DMClifor->limitcod(), ctx.Filial, chosen->kind, chosen->code);
+        insertedKind_.reset();
+        return;
+    }
+    ensureClifor2Row();
+    fillFromRow();
+    static_cast<QLineEdit*>(fieldControl(QStringLiteral("Cod_Pais")))
+        ->setText(common::ParamText(kZelvar, branchText(), QStringLiteral("CodPaisPadraoCadClifor")));
+    const bool credit =
+        ctx.FatModNf == 51 ||
+        (ctx.ControlaPermissoes && common::PermissaoOperador(QStringLiteral("AcessoCadCliGuiaCredito"), false));
+    showRecordTabs(credit);
+    setButtons(State::Insert);
+}
+
+void TFoCadastroCliFor::BtnAlterarClick()
+{
+    const shell::LoginContext& ctx = shell::loginContext();
+    if (ctx.ControlaPermissoes && !common::PermissaoOperador(QStringLiteral("EditarCliente"), true))
+        return;
+    if (ctx.FatModNf == 19 && !shell::ConfirmaSenha(kRegisterAccess))
+        return;
+    RegisterOperation() = QStringLiteral("A");
+    if (!positionCursorOnCurrent())
+        return;
+    store::Table& t = DMClifor->clifor();
+    if (t.value(QStringLiteral("Cod_Clifor")).toInt() >= kGuardedAlterCode &&
+        !shell::ConfirmaSenha(kGuardedAlterAccess))
+        return;
+    if (!common::EditaRegistro(t))
+        return;
+    codConcAtStart_ = t.value(QStringLiteral("Cod_Conc")).toInt();
+    if (!ensureClifor2Row()) {
+        t.cancel();
+        return;
+    }
+    fillFromRow();
+    const bool credit = !ctx.ControlaPermissoes ||
+                        common::PermissaoOperador(QStringLiteral("AcessoCadCliGuiaCredito"), false);
+    showRecordTabs(credit);
+    const bool blocked = ctx.ControlaPermissoes &&
+                         common::PermissaoOperador(QStringLiteral("Bloqueia(o)AltVendedorCliFor"), false);
+    CbVendedor->setEnabled(!blocked);
+    BtnLimpaVendedor->setEnabled(!blocked);
+    setButtons(State::Alter);
+}
+
+void TFoCadastroCliFor::BtnConsultarClick()
+{
+    if (!positionCursorOnCurrent())
+        return;
+    RegisterOperation() = QStringLiteral("C");
+    fillFromRow();
+    const shell::LoginContext& ctx = shell::loginContext();
+    showRecordTabs(ctx.ControlaPermissoes &&
+                   common::PermissaoOperador(QStringLiteral("AcessoCadCliGuiaCredito"), false));
+    setButtons(State::Consult);
+}
+
+void TFoCadastroCliFor::BtnExcluirClick()
+{
+    const shell::LoginContext& ctx = shell::loginContext();
+    if (ctx.ControlaPermissoes && !common::PermissaoOperador(QStringLiteral("ExcluirCliente"), true))
+        return;
+    if (!positionCursorOnCurrent())
+        return;
+    RegisterOperation() = QStringLiteral("E");
+    const auto answer = desktop::dialogs().messageDlg(
+        QStringLiteral("Confirma exclusao do registro?\n\nNa tela a seguir, informe o motivo da exclusão com no "
+                       "mínimo 10 caracteres..."),
+        desktop::MsgKind::Confirmation, desktop::Buttons::YesNo);
+    if (answer != desktop::Answer::Yes)
+        return;
+    const std::optional<QString> reason = desktop::dialogs().inputQuery(
+        QStringLiteral("Informe o motivo da exclusão :"), QStringLiteral("Motivo :"), QString());
+    if (!reason || !deleteReasonAccepted(*reason)) {
+        desktop::dialogs().messageDlg(
+            QStringLiteral("ATENÇÃO : Cliente\\Fornecedor não excluido, você precisa informar o motivo da "
+                           "exclusão... tente novamente!"),
+            desktop::MsgKind::Error, desktop::Buttons::Ok);
+        return;
+    }
+    store::Table& t = DMClifor->clifor();
+    const int code = t.value(QStringLiteral("Cod_Clifor")).toInt();
+    common::GravaLog(ctx.Filial, kWindowName, QStringLiteral("X"), ctx.Usuario, QString(),
+                     deletionLogText(code, t.value(QStringLiteral("NOME")).toString(),
+                                     t.value(QStringLiteral("CGC")).toString(), *reason));
+    try {
+        store::Table& c2 = DMClifor->clifor2();
+        if (!(c2.eof() && c2.bof()))
+            c2.remove();
+        t.remove();
+    } catch (const store::Error& e) {
+        showStoreError(QStringLiteral("Erro ao excluir o cliente : "), e);
+    }
+    const int row = DBGrid1->currentIndex().row();
+    model_->reload();
+    consult::moveToRow(DBGrid1, *model_, qMin(row, model_->rowCount() - 1));
+}
+
+void TFoCadastroCliFor::BtnCancelarClick()
+{
+    const shell::LoginContext& ctx = shell::loginContext();
+    store::Table& t = DMClifor->clifor();
+    store::Table& c2 = DMClifor->clifor2();
+    const int code = state_ == State::Insert ? insertedCode_ : t.value(QStringLiteral("Cod_Clifor")).toInt();
+    try {
+        if (state_ == State::Insert) {
+            // The complement row was posted with the insert; it goes, and the code comes back.
+            if (c2.state() != store::CursorState::Browse)
+                c2.cancel();
+            store::Table extra(c2.database(), QStringLiteral("CLIFOR2.DB"));
+            extra.open();
+            if (extra.findKey({ctx.Filial, insertedCode_}))
+                extra.remove();
+            if (insertedKind_)
+                GiveBackCode(DMClifor->limitcod(), ctx.Filial, *insertedKind_, insertedCode_);
+            insertedKind_.reset();
+        } else if (c2.state() != store::CursorState::Browse) {
+            c2.cancel();
+        }
+        if (t.state() != store::CursorState::Browse)
+            t.cancel();
+    } catch (const store::Error& e) {
+        showStoreError(QStringLiteral("Erro ao cancelar : "), e);
+    }
+    setButtons(State::Browse);
+    showListTab();
+    EdPesquisa->setFocus();
+    positionOn(code);
+}
+
+// ---- municipality tools ----
+
+// Types `text` into a box as the operator would: a bound box writes it into the row.
+void TFoCadastroCliFor::setBoxText(const QString& column, const QString& text)
+{
+    auto* edit = qobject_cast<QLineEdit*>(fieldControl(column));
+    if (!edit)
+        return;
+    edit->setText(text);
+    for (const Binding& b : bindings_) {
+        if (b.control == edit && b.hold == Hold::Bound)
+            writeBound(b);
+    }
+}
+
+void TFoCadastroCliFor::fillMunicipios(const QString& ufCode)
+{
+    CbMunicipio->clear();
+    try {
+        store::Query q(store::Aliases::database(kZelvar),
+                       QStringLiteral("SELECT CoMunicipio, NoMunicipio FROM MUNIC WHERE CoMunicipio LIKE :p "
+                                      "ORDER BY NoMunicipio"));
+        q.bind(QStringLiteral(":p"), ufCode + QLatin1Char('%'));
+        for (q.exec(); !q.eof(); q.next())
+            CbMunicipio->addItem(q.value("NoMunicipio").toString(), q.value("CoMunicipio").toString());
+    } catch (const store::Error& e) {
+        showStoreError(QStringLiteral("Erro na leitura dos municipios : "), e);
+    }
+}
+
+void TFoCadastroCliFor::positionMunicipio(const QString& code)
+{
+    const int i = CbMunicipio->findData(code);
+    if (i >= 0)
+        CbMunicipio->setCurrentIndex(i);
+}
+
+void TFoCadastroCliFor::BtnCodMunicipioClick()
+{
+    if (state_ == State::Insert || state_ == State::Alter) {
+        try {
+            setBoxText(QStringLiteral("CodMunicipio"),
+                       common::CodigoMunicipio(kZelvar, fieldText(QStringLiteral("CIDADE")),
+                                               fieldText(QStringLiteral("ESTADO"))));
+        } catch (const store::Error& e) {
+            showStoreError(QStringLiteral("Erro na busca do municipio : "), e);
+        }
+    }
+    positionMunicipio(fieldText(QStringLiteral("CodMunicipio")));
+}
+
+void TFoCadastroCliFor::BtnCodMuniEntClick()
+{
+    if (state_ != State::Insert && state_ != State::Alter)
+        return;
+    try {
+        setBoxText(QStringLiteral("CodMuniEnt"),
+                   common::CodigoMunicipio(kZelvar, fieldText(QStringLiteral("CID_ENT")),
+                                           fieldText(QStringLiteral("EST_ENT"))));
+    } catch (const store::Error& e) {
+        showStoreError(QStringLiteral("Erro na busca do municipio : "), e);
+    }
+}
+
+// The pick list of the typed state's municipalities, on the current code.
+void TFoCadastroCliFor::EdCodMunicipioDblClick()
+{
+    QString ufCode;
+    try {
+        store::Query q(store::Aliases::database(kZelvar), QStringLiteral("SELECT coUF FROM UF WHERE SgUF = :uf"));
+        q.bind(QStringLiteral(":uf"), fieldText(QStringLiteral("ESTADO")).toUpper());
+        q.exec();
+        ufCode = q.eof() ? QString() : q.value("coUF").toString();
+    } catch (const store::Error& e) {
+        showStoreError(QStringLiteral("Erro na leitura dos estados : "), e);
+        return;
+    }
+    fillMunicipios(ufCode);
+    CbMunicipio->show();
+    positionMunicipio(fieldText(QStringLiteral("CodMunicipio")));
+}
+
+// ---- closing ----
+
+QString TFoCadastroCliFor::layoutFile()
+{
+    return QDir(desktop::Paths::iniDir()).filePath(kGridName + QStringLiteral(".ini"));
+}
+
+void TFoCadastroCliFor::saveLayout()
+{
+    QDir().mkpath(desktop::Paths::iniDir());
+    QSettings ini(layoutFile(), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Grid/State"), DBGrid1->horizontalHeader()->saveState());
+}
+
+void TFoCadastroCliFor::restoreLayout()
+{
+    if (!DBGrid1->model())
+        return;
+    QSettings ini(layoutFile(), QSettings::IniFormat);
+    const QByteArray state = ini.value(QStringLiteral("Grid/State")).toByteArray();
+    if (!state.isEmpty())
+        DBGrid1->horizontalHeader()->restoreState(state);
+}
+
+void TFoCadastroCliFor::closeEvent(QCloseEvent* event)
+{
+    if (!refused_ && state_ != State::Browse) {
+        // Leaving with a record open cancels it, as "Cancelar" would.
+        BtnCancelarClick();
+    }
+    if (saveLayoutAtClose_ && model_)
+        saveLayout();
+    if (DMClifor)
+        DMClifor->closeTables();
+    QWidget::closeEvent(event);
+}
+
+bool TFoCadastroCliFor::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this)
+        return false;
+    if (event->type() == QEvent::FocusIn && w == EdPesquisa) {
+        // Coming back to the window is no entry into the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            EdPesquisaEnter();
+    }
+    if (event->type() == QEvent::FocusOut && w == fieldControl(QStringLiteral("Cod_Pais"))) {
+        const QString code = static_cast<QLineEdit*>(w)->text();
+        const int i = CbPais->findData(code);
+        if (i >= 0)
+            CbPais->setCurrentIndex(i);
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && w == fieldControl(QStringLiteral("CodMunicipio"))) {
+        EdCodMunicipioDblClick();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F1 && w == fieldControl(QStringLiteral("E_Mail"))) {
+        desktop::dialogs().messageDlg(QStringLiteral("Endereco eletronico para correspondencia\npela internet"),
+                                      desktop::MsgKind::Information, desktop::Buttons::Ok);
+        return true;
+    }
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if (qobject_cast<QPlainTextEdit*>(w))
+        return false;
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        button->click();
+        return true;
+    }
+    if (w == DBGrid1 || w->parent() == DBGrid1 || w->parent() == DBGrid1->viewport()) {
+        return false;
+    }
+    focusNextChild();
+    return true;
+}
+
+}  // namespace clifor

@@ -1,0 +1,180 @@
+#pragma once
+#include <QHash>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "clifor/CodeIntervals.h"
+#include "clifor/Register.h"
+#include "shell/ui/SingleWindow.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace store {
+class GridModel;
+class Table;
+}  // namespace store
+
+namespace clifor {
+
+class TDMClifor;
+
+// The client/supplier register: the branch's list with its search, and the record
+// tabs shown while a client is inserted, altered or consulted. Created on first use,
+// released when closed.
+class TFoCadastroCliFor : public QWidget {
+    Q_OBJECT
+public:
+    enum class State { Browse, Insert, Alter, Consult };
+
+    explicit TFoCadastroCliFor(QWidget* parent = nullptr);
+    ~TFoCadastroCliFor() override;
+
+    State state() const { return state_; }
+    // The code of the list's current row (0 when the list is empty).
+    int currentCode() const;
+    store::GridModel& listModel();
+    // The control bound to a CLIFOR column, or that holds it until saved.
+    QWidget* fieldControl(const QString& column) const;
+    QString fieldText(const QString& column) const;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabLista = nullptr;
+    QWidget* TabEndereco = nullptr;
+    QWidget* TabComplementares = nullptr;
+    QWidget* TabObservacoes = nullptr;
+    QWidget* TabCredito = nullptr;
+
+    // "Lista"
+    QLabel* LbPesquisa = nullptr;
+    QLineEdit* EdPesquisa = nullptr;
+    QComboBox* CbOrdem = nullptr;
+    QComboBox* CbSituacao = nullptr;
+    QPushButton* BtnPesqAvancada = nullptr;
+    QTableView* DBGrid1 = nullptr;
+
+    // Record tabs
+    QLabel* LbCgcFormatado = nullptr;
+    QLabel* LbInscFormatada = nullptr;
+    QCheckBox* CkIcmReduzido = nullptr;  // "Não calcular icms com base reduzida"
+    QComboBox* CbVendedor = nullptr;
+    QPushButton* BtnLimpaVendedor = nullptr;
+    QPushButton* BtnCodMunicipio = nullptr;
+    QPushButton* BtnCodMuniEnt = nullptr;
+    QComboBox* CbPais = nullptr;
+    QComboBox* CbMunicipio = nullptr;  // the municipality pick list, shown on demand
+    QPlainTextEdit* MemoObservacao = nullptr;
+    QLabel* LbWebFactoring = nullptr;
+    QCheckBox* CkWebFactoring = nullptr;
+    QLabel* LbCodContab = nullptr;
+    QLineEdit* EdCodContab = nullptr;
+    QLabel* LbPrazoCredito = nullptr;
+    QLabel* LbPrazoComplementar = nullptr;
+    QWidget* PhoneGroups = nullptr;
+
+    // Button bar
+    QPushButton* BtnIncluir = nullptr;
+    QPushButton* BtnAlterar = nullptr;
+    QPushButton* BtnExcluir = nullptr;
+    QPushButton* BtnCancelar = nullptr;
+    QPushButton* BtnAjuda = nullptr;
+    QPushButton* BtnFechar = nullptr;
+    QPushButton* BtnConsultar = nullptr;
+
+    void BtnIncluirClick();
+    void BtnAlterarClick();
+    void BtnExcluirClick();
+    void BtnCancelarClick();
+    void BtnConsultarClick();
+    void BtnPesqAvancadaClick();
+    void CbOrdemChange();
+    void CbSituacaoClick();
+    void EdPesquisaEnter();
+    void EdPesquisaChange(const QString& text);
+    void BtnCodMunicipioClick();
+    void BtnCodMuniEntClick();
+    void EdCodMunicipioDblClick();
+
+    // Where the list layout is kept between openings.
+    static QString layoutFile();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // How a box holds its column: written into the row as typed; copied from the row
+    // when a record is opened and written back only by the save; or only shown.
+    enum class Hold { Bound, Snapshot, Shown };
+    struct Binding {
+        QString column;
+        QWidget* control = nullptr;
+        Hold hold = Hold::Bound;
+    };
+
+    void buildList();
+    void buildEndereco();
+    void buildComplementares();
+    void buildObservacoes();
+    void buildCredito();
+    void buildButtons();
+    QLineEdit* addBox(QWidget* form, const QString& caption, const QString& column, int width, Hold hold);
+    QCheckBox* addCheck(QWidget* form, const QString& caption, const QString& column);
+    void addRow(QWidget* form, const QString& caption, QWidget* field);
+    void bind(const QString& column, QWidget* control, Hold hold);
+    void writeBound(const Binding& b);
+    void setBoxText(const QString& column, const QString& text);
+    void fillMunicipios(const QString& ufCode);
+    void positionMunicipio(const QString& code);
+    void fillFromRow();
+    void refreshTaxNumberLabels();
+
+    void FormShow();
+    void applyOrder(RegisterOrder order);
+    void applySituation();
+    void positionOn(int code);
+    void positionBy(const SearchKey& key);
+    void showRecordTabs(bool showCredit);
+    void showListTab();
+    void setButtons(State state);
+    bool positionCursorOnCurrent();
+    bool ensureClifor2Row();
+    void fillVendedores();
+    void fillPaises();
+    void setDefaultColumnWidths();
+    void saveLayout();
+    void restoreLayout();
+    void applyCreationPermissions();
+    int readBank041() const;
+
+    shell::GlobalRef<TFoCadastroCliFor> ref_;
+    std::unique_ptr<TDMClifor> ownModule_;  // when the program had none
+    std::unique_ptr<store::GridModel> model_;
+    QList<Binding> bindings_;
+    State state_ = State::Browse;
+    RegisterOrder order_ = RegisterOrder::Nome;
+    std::optional<CodeKind> insertedKind_;
+    int insertedCode_ = 0;
+    int bank041_ = 0;
+    int codConcAtStart_ = 0;
+    bool refused_ = false;
+    bool filling_ = false;
+    bool saveLayoutAtClose_ = true;
+};
+
+// The window while it exists.
+extern TFoCadastroCliFor* FoCadastroCliFor;
+
+// Opens the register (creating it on first use) and brings it forward.
+TFoCadastroCliFor* AbreCadastroCliFor();
+
+}  // namespace clifor

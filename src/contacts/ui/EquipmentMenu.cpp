@@ -1,0 +1,50 @@
+#include "contacts/ui/EquipmentMenu.h"
+
+#include "contacts/ui/CatalogueWindows.h"
+#include "contacts/ui/EquipamentoCliente.h"
+#include "contacts/ui/ListPanel.h"
+#include "shell/ui/SingleWindow.h"
+
+namespace contacts {
+
+namespace {
+
+template <class W>
+QWidget* open(W*& ref)
+{
+    try {
+        return shell::showSingle<W>(ref);
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao abrir a janela : "), e);
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+QWidget* openEquipamento()
+{
+    return open(foCadEquipamento);
+}
+
+QWidget* openEquipamentoCliente()
+{
+    return open(foCadEquipamentoCliente);
+}
+
+QWidget* openMarcaEquipamento()
+{
+    return open(foCadMarcaEquipamento);
+}
+
+QWidget* openModeloEquipamento()
+{
+    return open(foCadModeloEquipamento);
+}
+
+QWidget* openTipoEquipamento()
+{
+    return open(foCadTipoEquipamento);
+}
+
+}  // namespace contacts

@@ -1,0 +1,179 @@
+#include "contacts/ui/ListPanel.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QEvent>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTableView>
+
+#include "contacts/OrderedList.h"
+#include "desktop/Dialogs.h"
+#include "store/Error.h"
+
+namespace contacts {
+
+// The list as the grid shows it: the title of the current order yellow, the other
+// orderable titles button-face.
+class TitleColours : public QIdentityProxyModel {
+public:
+    TitleColours(OrderedList& list, QObject* parent) : QIdentityProxyModel(parent), list_(list)
+    {
+        setSourceModel(&list.model());
+    }
+    void orderChanged()
+    {
+        if (columnCount() > 0)
+            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::BackgroundRole && list_.hasOrder(section))
+            return QBrush(section == list_.order() ? QColor(Qt::yellow) : QApplication::palette().button().color());
+        return QIdentityProxyModel::headerData(section, o, role);
+    }
+
+private:
+    OrderedList& list_;
+};
+
+void showStoreError(const QString& what, const std::exception& e)
+{
+    const auto* error = dynamic_cast<const store::Error*>(&e);
+    desktop::dialogs().messageDlg(what + (error ? error->text() : QString::fromLocal8Bit(e.what())),
+                                  desktop::MsgKind::Error, desktop::Buttons::Ok);
+}
+
+ListPanel::ListPanel(OrderedList& list, QWidget* parent) : QObject(parent), list_(list)
+{
+    titles_ = new TitleColours(list, this);
+    grid = new QTableView(parent);
+    grid->setModel(titles_);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setSectionsClickable(true);
+
+    caption = new QLabel(QStringLiteral("Pesquizar"), parent);
+    search = new QLineEdit(parent);
+    caption->setBuddy(search);
+    search->installEventFilter(this);
+
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { titleClicked(c); });
+    connect(search, &QLineEdit::textChanged, this, [this](const QString& t) { searchChanged(t); });
+    connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid())
+            emit rowActivated(i.row());
+    });
+    keepRowsAboveLoaded();
+}
+
+ListPanel::~ListPanel() = default;
+
+bool ListPanel::load(int column)
+{
+    bool ok = true;
+    try {
+        list_.setOrder(column);
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
+        ok = false;
+    }
+    titles_->orderChanged();
+    moveTo(0);
+    return ok;
+}
+
+bool ListPanel::reload()
+{
+    return load(list_.order());
+}
+
+int ListPanel::currentRow() const
+{
+    const QModelIndex i = grid->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+QVariant ListPanel::current(const QString& field) const
+{
+    const int row = currentRow();
+    return row < 0 ? QVariant() : list_.value(row, field);
+}
+
+void ListPanel::moveTo(int row)
+{
+    if (row < 0 || row >= titles_->rowCount()) {
+        grid->setCurrentIndex(QModelIndex());
+        return;
+    }
+    // Rows above a jump target are read first, so the operator can scroll up to them.
+    if (list_.canFetchBefore()) {
+        const int before = titles_->rowCount();
+        list_.fetchBefore();
+        row += titles_->rowCount() - before;
+    }
+    const QModelIndex index = titles_->index(row, 0);
+    grid->setCurrentIndex(index);
+    grid->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void ListPanel::titleClicked(int column)
+{
+    if (list_.hasOrder(column))
+        load(column);
+    search->setFocus(Qt::MouseFocusReason);
+}
+
+void ListPanel::searchChanged(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    OrderedList::Found found;
+    try {
+        found = list_.find(text);
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro na pesquisa : "), e);
+        return;
+    }
+    if (found.outcome == OrderedList::Found::NotAnInteger)
+        desktop::dialogs().messageDlg(notAnIntegerMessage(text), desktop::MsgKind::Error, desktop::Buttons::Ok);
+    else if (found.outcome == OrderedList::Found::Row)
+        moveTo(found.row);
+}
+
+bool ListPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // Coming back to the search box starts a new search.
+    if (watched == search && event->type() == QEvent::FocusIn) {
+        const QSignalBlocker quiet(search);
+        search->clear();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ListPanel::keepRowsAboveLoaded()
+{
+    // While the list starts over, the grid's scrolling says nothing about the rows.
+    auto resetting = std::make_shared<bool>(false);
+    connect(titles_, &QAbstractItemModel::modelAboutToBeReset, this, [resetting] { *resetting = true; });
+    connect(titles_, &QAbstractItemModel::modelReset, this, [resetting] { *resetting = false; });
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, resetting] {
+        QScrollBar* bar = grid->verticalScrollBar();
+        if (*resetting || bar->value() != bar->minimum() || !list_.canFetchBefore())
+            return;
+        const int before = titles_->rowCount();
+        const int top = bar->value();
+        list_.fetchBefore();
+        bar->setValue(top + titles_->rowCount() - before);
+    });
+}
+
+}  // namespace contacts
