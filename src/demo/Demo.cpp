@@ -8,6 +8,7 @@
 #include "common/passwords/PasswordHash.h"
 #include "common/Permissions.h"
 #include "common/TaxNumbers.h"
+#include "common/TextRoutines.h"
 #include "contacts/EquipmentTables.h"
 #include "demo/RowWriter.h"
 #include "demo/SampleData.h"
@@ -382,7 +383,7 @@ struct CompanyWriter {
         const QString street = sample.street();
         const QString district = sample.district();
         const int number = sample.number(1, 4999);
-        const QString login = QString(name).split(' ').first().toLower();
+        const QString login = common::LimpaEspeciais(QString(name).split(QLatin1Char(' ')).first()).toLower();
         Row r{{"Filial", filial},
               {"Cod_Clifor", code},
               {"Sistema", kind == Client ? "0" : "1"},

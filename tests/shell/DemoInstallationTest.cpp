@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSet>
 
 #include "ShellFixture.h"
@@ -208,6 +209,11 @@ TEST_F(DemoInstallationTest, LookupsAndRegisterCoverTheCountry)
                                    "ON c.Filial = b.Filial AND c.Cod_Clifor = b.Cod_Clifor WHERE c.Tipo = 1");
     EXPECT_GE(accounts.size(), 10);
     EXPECT_EQ(accounts.size(), rows(db, "SELECT * FROM BancosClientes").size());
+
+    // E-mail addresses are plain ASCII, as mail servers take them.
+    const QRegularExpression mail("^[a-z0-9._-]+@[a-z0-9.-]+$");
+    for (const QVariantMap& r : rows(db, "SELECT E_Mail FROM CLIFOR WHERE E_Mail IS NOT NULL"))
+        EXPECT_TRUE(mail.match(r.value("e_mail").toString()).hasMatch()) << r.value("e_mail").toString().toStdString();
 }
 
 }  // namespace
