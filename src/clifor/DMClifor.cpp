@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "clifor/Location.h"
 #include "clifor/Rules.h"
@@ -61,16 +62,25 @@ struct PlacedCursor {
 
 }  // namespace
 
+store::Condition situationFilter(Situacao situacao, const shell::LoginContext& ctx)
+{
+    std::vector<store::Condition> parts;
+    if ((ctx.FatModNf == 132 || ctx.FatModNf == 277) && ctx.Nivel == QLatin1String("USU"))
+        parts.push_back(store::Condition::eq(QStringLiteral("Sistema"), QStringLiteral("0")));
+    if (situacao == Situacao::Ativos)
+        parts.push_back(store::Condition::eq(QStringLiteral("Ativo"), true));
+    else if (situacao == Situacao::Inativos)
+        parts.push_back(store::Condition::eq(QStringLiteral("Ativo"), false));
+    store::Condition c;
+    for (size_t i = 0; i < parts.size(); ++i)
+        c = i == 0 ? parts[i] : (c && parts[i]);
+    return c;
+}
+
 store::Condition cliforFilter(int filial, Situacao situacao, const shell::LoginContext& ctx)
 {
-    store::Condition c = ofBranch(filial);
-    if ((ctx.FatModNf == 132 || ctx.FatModNf == 277) && ctx.Nivel == QLatin1String("USU"))
-        c = c && store::Condition::eq(QStringLiteral("Sistema"), QStringLiteral("0"));
-    if (situacao == Situacao::Ativos)
-        c = c && store::Condition::eq(QStringLiteral("Ativo"), true);
-    else if (situacao == Situacao::Inativos)
-        c = c && store::Condition::eq(QStringLiteral("Ativo"), false);
-    return c;
+    const store::Condition rest = situationFilter(situacao, ctx);
+    return rest.isTrue() ? ofBranch(filial) : (ofBranch(filial) && rest);
 }
 
 int contasFilial(const shell::LoginContext& ctx)

@@ -21,6 +21,10 @@ enum class Situacao { Ativos, Inativos, Todos };
 // operator of level "USU" in installations 132 and 277 the clients only
 // (Sistema "0"); then the active or the inactive rows, or all of them.
 store::Condition cliforFilter(int filial, Situacao situacao, const shell::LoginContext& ctx);
+// The same filter without the branch, for lists that hold the branch as a range of
+// their order (every order of CLIFOR begins with the branch); always true for "Todos"
+// and an operator who sees every kind.
+store::Condition situationFilter(Situacao situacao, const shell::LoginContext& ctx);
 
 // Branch whose accounts (Contas.DB) the register offers: branch 3 for
 // installation 78, the open branch otherwise.

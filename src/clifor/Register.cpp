@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "store/Database.h"
+#include "store/Query.h"
+
 namespace clifor {
 
 namespace {
@@ -174,6 +177,21 @@ QString formatTaxNumber(const QString& cgc)
     if (cgc.length() == 11)
         return QStringLiteral("%1.%2.%3-%4").arg(cgc.mid(0, 3), cgc.mid(3, 3), cgc.mid(6, 3), cgc.mid(9, 2));
     return cgc;
+}
+
+QString prazoText(const QString& database, int filial, int vctCodigo)
+{
+    store::Query q(store::Aliases::database(database),
+                   QStringLiteral("SELECT * FROM Vencto WHERE Filial = :f AND Vct_Codigo = :c"));
+    q.bind(QStringLiteral(":f"), filial);
+    q.bind(QStringLiteral(":c"), vctCodigo);
+    q.exec();
+    if (q.eof())
+        return {};
+    QStringList days;
+    for (int i = 1; i <= 10; ++i)
+        days << QString::number(q.value(QStringLiteral("Vct_Venc%1").arg(i)).toInt());
+    return days.join(QLatin1Char('/'));
 }
 
 bool takesBank041(int fatModNf)

@@ -57,12 +57,18 @@ inline constexpr int kGuardedAlterCode = 950000;
 inline constexpr int kGuardedAlterAccess = 131;
 // The register's own access code, asked at opening.
 inline constexpr int kRegisterAccess = 14;
+// Installation 121 asks this access code before the salesperson lists may be changed.
+inline constexpr int kSalespersonAccess = 103;
 // "Cliente Web Factoring" is offered for codes above this one.
 inline constexpr int kWebFactoringAbove = 899999;
 
 // The tax number as the record tabs show it under its box: NN.NNN.NNN/NNNN-NN for 14
 // characters, NNN.NNN.NNN-NN for 11, anything else as it is.
 QString formatTaxNumber(const QString& cgc);
+
+// The "Prazo" of a payment term: its ten instalment days joined by "/" (an empty day
+// as 0); empty when the branch has no such term. Read through the alias `database`.
+QString prazoText(const QString& database, int filial, int vctCodigo);
 
 // Installations whose new clients take the bank numbered "041" of the branch.
 bool takesBank041(int fatModNf);

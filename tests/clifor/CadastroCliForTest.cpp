@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -352,7 +354,7 @@ TEST_F(CadastroCliForTest, AlterWritesBoundBoxesIntoTheRowAndKeepsHeldOnes)
 {
     TFoCadastroCliFor* w = open();
     select(w, 10);
-    w->BtnAlterarClick();
+    emit w->DBGrid1->doubleClicked(w->DBGrid1->currentIndex());  // as "Alterar"
     ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Alter);
     EXPECT_EQ(w->fieldText("NOME"), "MARIA SILVA");
     EXPECT_EQ(w->LbCgcFormatado->text(), "11.222.333/0001-81");
@@ -416,8 +418,15 @@ TEST_F(CadastroCliForTest, EnterMovesThroughTheRecordBoxes)
 {
     TFoCadastroCliFor* w = open();
     w->activateWindow();
-    select(w, 20);
-    QTest::keyClick(w->DBGrid1, Qt::Key_Tab, Qt::ShiftModifier);  // back into the search panel
+    QApplication::processEvents();
+    // The window opens with the search box focused; typing positions the list.
+    ASSERT_EQ(QApplication::focusWidget(), w->EdPesquisa);
+    QTest::keyClicks(w->EdPesquisa, "ana");
+    EXPECT_EQ(w->currentCode(), 20);
+    QTest::keyClick(w->EdPesquisa, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->CbOrdem);
+    EXPECT_EQ(w->EdPesquisa->text(), "ana");  // Enter is no new search
+
     w->BtnConsultar->setFocus();
     QTest::keyClick(w->BtnConsultar, Qt::Key_Return);  // Enter on a button presses it
     ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Consult);
@@ -426,8 +435,9 @@ TEST_F(CadastroCliForTest, EnterMovesThroughTheRecordBoxes)
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), nome);
     QTest::keyClick(nome, Qt::Key_Return);
-    EXPECT_NE(QApplication::focusWidget(), nome);
-    EXPECT_EQ(QApplication::focusWidget()->window(), w);
+    EXPECT_EQ(QApplication::focusWidget(), w->fieldControl("Sistema"));  // the box after "Nome"
+    QTest::keyClick(w->MemoObservacao, Qt::Key_Return);  // the memo keeps Enter as a new line
+    EXPECT_EQ(w->MemoObservacao->toPlainText(), "\n");
     w->BtnCancelar->setFocus();
     QTest::keyClick(w->BtnCancelar, Qt::Key_Enter);
     EXPECT_EQ(w->state(), TFoCadastroCliFor::State::Browse);
@@ -504,6 +514,232 @@ TEST_F(MunicipalityTools, DoubleClickShowsTheStatesMunicipalitiesToPickFrom)
     EXPECT_EQ(clifor::DMClifor->clifor().value("CodMunicipio").toString(), "4314902");
     EXPECT_TRUE(w->CbMunicipio->isHidden());
     w->BtnCancelarClick();
+}
+
+}  // namespace
+
+namespace {
+
+class SalespersonList : public CadastroCliForTest {
+protected:
+    void SetUp() override
+    {
+        CadastroCliForTest::SetUp();
+        insertRow(company, "Vendedor.DB", {{"Filial", 1}, {"Cod_Vende", 5}, {"NOME_VENDE", "ZECA"}});
+        insertRow(company, "Vendedor.DB", {{"Filial", 1}, {"Cod_Vende", 7}, {"NOME_VENDE", "BRUNO"}});
+        insertRow(company, "Vendedor.DB", {{"Filial", 2}, {"Cod_Vende", 9}, {"NOME_VENDE", "DE OUTRA FILIAL"}});
+    }
+    static QStringList items(QComboBox* c)
+    {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    }
+    static int rowSalesperson() { return clifor::DMClifor->clifor().value("Cod_Vend1").toInt(); }
+};
+
+TEST_F(SalespersonList, ListsTheBranchByNameAndWritesTheCodeIntoTheRow)
+{
+    TFoCadastroCliFor* w = open();
+    EXPECT_EQ(items(w->CbVendedor), QStringList({"", "BRUNO", "ZECA"}));
+    select(w, 10);
+    w->BtnAlterarClick();
+    ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Alter);
+    w->CbVendedor->setCurrentIndex(2);
+    emit w->CbVendedor->activated(2);
+    EXPECT_EQ(rowSalesperson(), 5);
+    QTest::mouseClick(w->BtnLimpaVendedor, Qt::LeftButton);
+    EXPECT_TRUE(clifor::DMClifor->clifor().isNull("Cod_Vend1"));
+    w->BtnCancelarClick();
+}
+
+TEST_F(SalespersonList, Installation121RefusedCode103KeepsTheSalesperson)
+{
+    shell::loginContext().FatModNf = 121;
+    setAccessPassword(103, "vendas");
+    TFoCadastroCliFor* w = open();
+    w->activateWindow();
+    select(w, 10);
+    w->BtnAlterarClick();
+    ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Alter);
+    w->PageControl1->setCurrentWidget(w->TabComplementares);
+    password.typed.reset();
+    w->CbVendedor->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(password.asked, QList<int>({103}));
+    w->CbVendedor->setCurrentIndex(2);
+    emit w->CbVendedor->activated(2);
+    EXPECT_EQ(rowSalesperson(), 0);
+    EXPECT_EQ(w->CbVendedor->currentIndex(), 0);  // back to the row's salesperson (none)
+
+    password.typed = "vendas";
+    w->fieldControl("Cod_Vend2")->setFocus(Qt::TabFocusReason);  // a new entry asks again
+    w->CbVendedor->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    w->CbVendedor->setCurrentIndex(1);
+    emit w->CbVendedor->activated(1);
+    EXPECT_EQ(rowSalesperson(), 7);
+    w->BtnCancelarClick();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CadastroCliForTest, CreditTabShowsTheTermAndTheConcept)
+{
+    insertRow(company, "Vencto.DB", {{"Filial", 1}, {"Vct_Codigo", 3}, {"Vct_Venc1", 30}, {"Vct_Venc2", 60}});
+    insertRow(company, "Conceito.DB",
+              {{"Cod_Conc", 2}, {"DESC_CONC", "BOM"}, {"MSG_TELA", "Cliente pontual"}, {"DESC_NF", 5.0}});
+    {
+        store::Query q(company, "UPDATE CLIFOR SET Vct_Codigo = 3, Cod_Conc = 2 WHERE Cod_Clifor = 20");
+        q.exec();
+    }
+    TFoCadastroCliFor* w = open();
+    select(w, 20);
+    w->BtnAlterarClick();
+    ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Alter);
+    EXPECT_EQ(w->LbPrazoCredito->text(), "30/60/0/0/0/0/0/0/0/0");
+    EXPECT_EQ(w->LbPrazoComplementar->text(), "30/60/0/0/0/0/0/0/0/0");
+    EXPECT_EQ(w->LbMensagemTela->text(), "Cliente pontual");
+    EXPECT_EQ(w->LbDescontoNF->text(), "5.00");
+    auto* vencimento = w->TabCredito->findChildren<QLineEdit*>("EdVct_Codigo").value(0);
+    ASSERT_NE(vencimento, nullptr);
+    vencimento->selectAll();
+    QTest::keyClicks(vencimento, "4");  // no such term
+    EXPECT_EQ(w->LbPrazoCredito->text(), "");
+    EXPECT_EQ(clifor::DMClifor->clifor().value("Vct_Codigo").toInt(), 4);
+    EXPECT_EQ(w->fieldText("Vct_Codigo"), "4");
+    w->BtnCancelarClick();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CadastroCliForTest, Installation51LetsOnlyAdministratorsChangeTheIdentity)
+{
+    const std::pair<const char*, bool> levels[] = {{"USU", false}, {"ADM", true}, {"SUP", true}};
+    shell::loginContext().FatModNf = 51;
+    TFoCadastroCliFor* w = open();
+    for (const auto& [nivel, may] : levels) {
+        shell::loginContext().Nivel = nivel;
+        select(w, 10);
+        w->BtnAlterarClick();
+        ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Alter);
+        for (const char* column : {"NOME", "FANTASIA", "OBSERVACAO", "CGC"})
+            EXPECT_EQ(w->fieldControl(column)->isEnabled(), may) << nivel << " " << column;
+        EXPECT_TRUE(w->fieldControl("ENDERECO")->isEnabled());
+        w->BtnCancelarClick();
+    }
+}
+
+TEST_F(CadastroCliForTest, PlacementIsKeptBetweenOpenings)
+{
+    QPointer<TFoCadastroCliFor> w = open();
+    w->setGeometry(40, 60, 900, 700);
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(w.isNull());
+    TFoCadastroCliFor* again = clifor::AbreCadastroCliFor();
+    QApplication::processEvents();
+    EXPECT_EQ(again->size(), QSize(900, 700));
+
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CadastroCliForTest, EmailIsTypedInLowerCaseAndF1ExplainsIt)
+{
+    TFoCadastroCliFor* w = open();
+    select(w, 10);
+    w->BtnAlterarClick();
+    ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Alter);
+    auto* email = static_cast<QLineEdit*>(w->fieldControl("E_Mail"));
+    QTest::keyClicks(email, "Maria@Loja.COM");
+    EXPECT_EQ(email->text(), "maria@loja.com");
+    dialogs.expectDlg("Endereco eletronico para correspondencia\npela internet", desktop::MsgKind::Information,
+                      desktop::Answer::Ok);
+    QTest::keyClick(email, Qt::Key_F1);
+    w->BtnCancelarClick();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CadastroCliForTest, EnteringTheBoxInAPhoneOrderOpensTheQuickSearch)
+{
+    TFoCadastroCliFor* w = open();
+    w->activateWindow();
+    w->CbOrdem->setCurrentText("Fone");
+    w->CbOrdem->setFocus(Qt::TabFocusReason);
+    desktop::queueModalHandler([](QDialog& d) {
+        auto* grid = d.findChild<QTableView*>("DBGrid1");
+        // The quick search lists every branch; the operator takes its second row.
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        d.findChild<QPushButton*>("BtnOk")->click();
+        return d.result();
+    });
+    w->EdPesquisa->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(desktop::pendingModalHandlers(), 0);
+    EXPECT_EQ(w->CbOrdem->currentText(), "Codigo");
+    ASSERT_FALSE(w->EdPesquisa->text().isEmpty());
+    EXPECT_EQ(w->currentCode(), w->EdPesquisa->text().toInt());
+
+    // In code order the box is only emptied; installation 7 keeps its text.
+    w->activateWindow();
+    QApplication::processEvents();
+    w->CbOrdem->setFocus(Qt::TabFocusReason);
+    w->EdPesquisa->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->EdPesquisa->text(), "");
+    w->EdPesquisa->setText("20");
+    shell::loginContext().FatModNf = 7;
+    w->CbOrdem->setFocus(Qt::TabFocusReason);
+    w->EdPesquisa->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->EdPesquisa->text(), "20");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CadastroCliForTest, ColumnChoiceKeepsAtLeastOneColumnAndIsSavedAtClose)
+{
+    TFoCadastroCliFor* w = open();
+    QHeaderView* header = w->DBGrid1->horizontalHeader();
+    desktop::queueModalHandler([this](QDialog& d) {
+        auto* list = d.findChild<QListWidget*>("ListaColunas");
+        EXPECT_EQ(d.windowTitle(), "Sel. Colunas");
+        EXPECT_EQ(list->item(3)->text(), "Nome");
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(Qt::Unchecked);
+        dialogs.expectDlg("Sel. ao menos uma coluna", desktop::MsgKind::Warning, desktop::Answer::Ok);
+        d.findChild<QPushButton*>("BtnOk")->click();
+        EXPECT_TRUE(d.isVisible());  // still open
+        list->item(3)->setCheckState(Qt::Checked);
+        list->item(1)->setCheckState(Qt::Checked);
+        d.findChild<QPushButton*>("BtnOk")->click();
+        return d.result();
+    });
+    emit header->customContextMenuRequested({5, 5});
+    EXPECT_FALSE(header->isSectionHidden(1));
+    EXPECT_FALSE(header->isSectionHidden(3));
+    EXPECT_TRUE(header->isSectionHidden(0));
+    EXPECT_EQ(header->count() - header->hiddenSectionCount(), 2);
+
+    QPointer<TFoCadastroCliFor> closing = w;
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(closing.isNull());
+    TFoCadastroCliFor* again = open();
+    QHeaderView* reopened = again->DBGrid1->horizontalHeader();
+    EXPECT_EQ(reopened->count() - reopened->hiddenSectionCount(), 2);
+    EXPECT_FALSE(reopened->isSectionHidden(3));
 }
 
 }  // namespace

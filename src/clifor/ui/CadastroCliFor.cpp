@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -185,6 +186,8 @@ void TFoCadastroCliFor::bind(const QString& column, QWidget* control, Hold hold)
         connect(edit, &QLineEdit::textEdited, this, [this, b] { writeBound(b); });
     else if (auto* check = qobject_cast<QCheckBox*>(control))
         connect(check, &QCheckBox::clicked, this, [this, b] { writeBound(b); });
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        connect(combo, &QComboBox::activated, this, [this, b] { writeBound(b); });
 }
 
 void TFoCadastroCliFor::writeBound(const Binding& b)
@@ -192,9 +195,15 @@ void TFoCadastroCliFor::writeBound(const Binding& b)
     store::Table& t = DMClifor->clifor();
     if (filling_ || (t.state() != store::CursorState::Edit && t.state() != store::CursorState::Insert))
         return;
+    if (b.control == CbVendedor && vendedorReadOnly_) {
+        CbVendedor->setCurrentIndex(qMax(0, CbVendedor->findData(t.value(b.column).toString())));
+        return;
+    }
     try {
         if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
             t.setValue(b.column, columnValue(t.definition().field(b.column), edit->text()));
+        } else if (auto* combo = qobject_cast<QComboBox*>(b.control)) {
+            t.setValue(b.column, columnValue(t.definition().field(b.column), combo->currentData().toString()));
         } else if (auto* check = qobject_cast<QCheckBox*>(b.control)) {
             const store::FieldDef* f = t.definition().field(b.column);
             if (f && f->type == store::FieldType::Boolean)
@@ -228,6 +237,8 @@ QString TFoCadastroCliFor::fieldText(const QString& column) const
         return edit->text();
     if (auto* check = qobject_cast<QCheckBox*>(w))
         return check->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentData().toString();
     return {};
 }
 
@@ -245,10 +256,10 @@ void TFoCadastroCliFor::fillFromRow()
             edit->setText(text);
         } else if (auto* check = qobject_cast<QCheckBox*>(b.control)) {
             check->setChecked(v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == QLatin1String("S"));
+        } else if (auto* combo = qobject_cast<QComboBox*>(b.control)) {
+            combo->setCurrentIndex(qMax(0, combo->findData(v.isNull() ? QString() : v.toString())));
         }
     }
-    const int vendedor = t.value(QStringLiteral("Cod_Vend1")).toInt();
-    CbVendedor->setCurrentIndex(qMax(0, CbVendedor->findData(vendedor)));
     CbPais->setCurrentIndex(CbPais->findData(t.value(QStringLiteral("Cod_Pais")).toString()));
     CkIcmReduzido->setChecked(t.value(QStringLiteral("ICM")).toDouble() > 0);
     const int code = t.value(QStringLiteral("Cod_Clifor")).toInt();
@@ -268,6 +279,48 @@ void TFoCadastroCliFor::fillFromRow()
     }
     filling_ = false;
     refreshTaxNumberLabels();
+    refreshPrazo();
+    refreshConcept();
+}
+
+void TFoCadastroCliFor::refreshPrazo()
+{
+    QString prazo;
+    const QString code = fieldText(QStringLiteral("Vct_Codigo")).trimmed();
+    if (!code.isEmpty()) {
+        try {
+            prazo = prazoText(kZelvar, shell::loginContext().Filial, code.toInt());
+        } catch (const store::Error& e) {
+            showStoreError(QStringLiteral("Erro na leitura dos vencimentos : "), e);
+        }
+    }
+    LbPrazoCredito->setText(prazo);
+    LbPrazoComplementar->setText(prazo);
+}
+
+// The chosen credit concept's message and discounts.
+void TFoCadastroCliFor::refreshConcept()
+{
+    QString mensagem, descontoNf, descontoDupl;
+    const QString code = fieldText(QStringLiteral("Cod_Conc"));
+    if (!code.isEmpty()) {
+        try {
+            store::Query q(store::Aliases::database(kZelvar),
+                           QStringLiteral("SELECT MSG_TELA, DESC_NF, DESC_DUPL FROM Conceito WHERE Cod_Conc = :c"));
+            q.bind(QStringLiteral(":c"), code.toInt());
+            q.exec();
+            if (!q.eof()) {
+                mensagem = q.value("MSG_TELA").toString();
+                descontoNf = QString::number(q.value("DESC_NF").toDouble(), 'f', 2);
+                descontoDupl = QString::number(q.value("DESC_DUPL").toDouble(), 'f', 2);
+            }
+        } catch (const store::Error& e) {
+            showStoreError(QStringLiteral("Erro na leitura dos conceitos : "), e);
+        }
+    }
+    LbMensagemTela->setText(mensagem);
+    LbDescontoNF->setText(descontoNf);
+    LbDescontoDuplicata->setText(descontoDupl);
 }
 
 void TFoCadastroCliFor::refreshTaxNumberLabels()
@@ -310,7 +363,7 @@ void TFoCadastroCliFor::FormShow()
     const bool showContab = ctx.FatModNf == 78 || ctx.FatModNf == 260 || ctx.FatModNf == 330;
     LbCodContab->setVisible(showContab);
     EdCodContab->setVisible(showContab);
-    fillVendedores();
+    fillLookups();
     fillPaises();
 
     model_ = std::make_unique<store::GridModel>(databaseFor(QStringLiteral("CLIFOR.DB"), ctx),
@@ -322,7 +375,10 @@ void TFoCadastroCliFor::FormShow()
     restoreLayout();
 
     showListTab();
-    fieldControl(QStringLiteral("LIMITCRED"))->setEnabled(true);
+    // The credit block is asked only when the last use of the window was an alteration.
+    const bool creditBlocked = RegisterOperation() == QLatin1String("A") && ctx.ControlaPermissoes &&
+                               common::PermissaoOperador(QStringLiteral("Bloqueia(o)EditCredClifor"), false);
+    fieldControl(QStringLiteral("LIMITCRED"))->setEnabled(!creditBlocked);
     setButtons(State::Browse);
     {
         const QSignalBlocker block(CbSituacao);
@@ -337,6 +393,7 @@ void TFoCadastroCliFor::FormShow()
         CbOrdem->setCurrentText(ctx.FatModNf == 188 ? QStringLiteral("Fantasia") : QStringLiteral("Nome"));
     }
     applyOrder(orderFromCaption(CbOrdem->currentText()));
+    restorePlacement();
 }
 
 void TFoCadastroCliFor::paintEvent(QPaintEvent* event)
@@ -381,15 +438,37 @@ void TFoCadastroCliFor::setDefaultColumnWidths()
     }
 }
 
-void TFoCadastroCliFor::fillVendedores()
+// The lists whose entry, in installation 121, asks the access code that lets the
+// operator change the salesperson.
+bool TFoCadastroCliFor::isSalespersonGuarded(QWidget* w) const
 {
-    CbVendedor->clear();
-    CbVendedor->addItem(QString(), 0);
-    store::Table& v = DMClifor->vendedor();
-    for (v.first(); !v.eof(); v.next())
-        CbVendedor->addItem(v.value(QStringLiteral("NOME_VENDE")).toString(),
-                            v.value(QStringLiteral("Cod_Vende")).toInt());
-    CbVendedor->model()->sort(0);
+    for (const char* column : {"Cod_Vend1", "Cod_Vend2", "Praca_Banc", "Cod_RamoAtiv", "Cod_RamoAtiv2",
+                               "Cod_RamoAtiv3", "CodigoWebServiceNFe"}) {
+        if (w == fieldControl(QString::fromLatin1(column)))
+            return true;
+    }
+    return false;
+}
+
+void TFoCadastroCliFor::fillLookups()
+{
+    const std::shared_ptr<store::Database> db = store::Aliases::database(kZelvar);
+    for (const Lookup& l : lookups_) {
+        l.combo->clear();
+        l.combo->addItem(QString(), QString());
+        try {
+            store::Query q(db, QStringLiteral("SELECT %1, %2 FROM %3%4 ORDER BY %2")
+                                   .arg(l.keyField, l.textField, QString(l.table).section('.', 0, 0),
+                                        l.ofBranch ? QStringLiteral(" WHERE Filial = :f") : QString()));
+            if (l.ofBranch)
+                q.bind(QStringLiteral(":f"), shell::loginContext().Filial);
+            // The list shows the description and keeps the code.
+            for (q.exec(); !q.eof(); q.next())
+                l.combo->addItem(q.value(l.textField).toString(), q.value(l.keyField).toString());
+        } catch (const store::Error& e) {
+            showStoreError(QStringLiteral("Erro na leitura de ") + l.table + QStringLiteral(" : "), e);
+        }
+    }
 }
 
 void TFoCadastroCliFor::fillPaises()
@@ -426,13 +505,24 @@ void TFoCadastroCliFor::applySituation()
     const int code = currentCode();
     try {
         DMClifor->applySituation(situacao, ctx);
-        model_->setFilter(cliforFilter(ctx.Filial, situacao, ctx));
-        model_->reload();
+        model_->setFilter(situationFilter(situacao, ctx));
+        listInOrder(listIndex_);
     } catch (const store::Error& e) {
         showStoreError(QStringLiteral("Erro ao filtrar os clientes : "), e);
         return;
     }
     positionOn(code);
+}
+
+// The list in an order, from its first row. The branch is the leading field of every
+// order: the list holds it as a range, which it seeks in without reading other branches.
+void TFoCadastroCliFor::listInOrder(const QString& index)
+{
+    const int filial = shell::loginContext().Filial;
+    model_->setIndexName(index);
+    listIndex_ = index;
+    model_->setRange({filial}, {filial});
+    model_->reload();
 }
 
 void TFoCadastroCliFor::CbSituacaoClick()
@@ -450,8 +540,7 @@ void TFoCadastroCliFor::applyOrder(RegisterOrder order)
     }
     try {
         common::MudaIndice(DMClifor->clifor(), orderIndex(order));
-        model_->setIndexName(orderIndex(order));
-        model_->reload();
+        listInOrder(orderIndex(order));
     } catch (const store::Error& e) {
         showStoreError(QStringLiteral("Erro ao ordenar os clientes : "), e);
     }
@@ -486,9 +575,10 @@ void TFoCadastroCliFor::positionOn(int code)
 void TFoCadastroCliFor::positionBy(const SearchKey& key)
 {
     try {
-        if (key.index != orderIndex(order_)) {
-            model_->setIndexName(key.index);
-            model_->reload();
+        if (key.index != listIndex_) {
+            // The register's cursor follows, so that the list and the cursor share one order.
+            common::MudaIndice(DMClifor->clifor(), key.index);
+            listInOrder(key.index);
         }
         consult::moveToRow(DBGrid1, *model_, model_->findNearest(key.key));
     } catch (const store::Error& e) {
@@ -680,6 +770,8 @@ void TFoCadastroCliFor::BtnAlterarClick()
         return;
     }
     fillFromRow();
+    if (ctx.FatModNf == 51)
+        lockIdentityFor51(ctx.Nivel == QLatin1String("ADM") || ctx.Nivel == QLatin1String("SUP"));
     const bool credit = !ctx.ControlaPermissoes ||
                         common::PermissaoOperador(QStringLiteral("AcessoCadCliGuiaCredito"), false);
     showRecordTabs(credit);
@@ -688,6 +780,15 @@ void TFoCadastroCliFor::BtnAlterarClick()
     CbVendedor->setEnabled(!blocked);
     BtnLimpaVendedor->setEnabled(!blocked);
     setButtons(State::Alter);
+}
+
+// Installation 51 lets only administrators and supervisors change who the client is.
+void TFoCadastroCliFor::lockIdentityFor51(bool mayChange)
+{
+    for (const Binding& b : bindings_) {
+        if (b.hold != Hold::Shown && QStringList{"NOME", "FANTASIA", "OBSERVACAO", "CGC"}.contains(b.column))
+            b.control->setEnabled(mayChange);
+    }
 }
 
 void TFoCadastroCliFor::BtnConsultarClick()
@@ -875,10 +976,39 @@ void TFoCadastroCliFor::restoreLayout()
 {
     if (!DBGrid1->model())
         return;
-    QSettings ini(layoutFile(), QSettings::IniFormat);
-    const QByteArray state = ini.value(QStringLiteral("Grid/State")).toByteArray();
-    if (!state.isEmpty())
-        DBGrid1->horizontalHeader()->restoreState(state);
+    QByteArray state;
+    {
+        QSettings ini(layoutFile(), QSettings::IniFormat);
+        state = ini.value(QStringLiteral("Grid/State")).toByteArray();
+    }
+    // A layout saved for other columns than the list has now is dropped.
+    if (!state.isEmpty() && !DBGrid1->horizontalHeader()->restoreState(state))
+        QFile::remove(layoutFile());
+}
+
+QString TFoCadastroCliFor::placementFile()
+{
+    return QDir(desktop::Paths::iniDir()).filePath(kWindowName + QStringLiteral(".ini"));
+}
+
+void TFoCadastroCliFor::restorePlacement()
+{
+    QSettings ini(placementFile(), QSettings::IniFormat);
+    ini.beginGroup(kWindowName);
+    if (ini.contains(QStringLiteral("Width")) && ini.contains(QStringLiteral("Height")))
+        setGeometry(ini.value(QStringLiteral("Left")).toInt(), ini.value(QStringLiteral("Top")).toInt(),
+                    ini.value(QStringLiteral("Width")).toInt(), ini.value(QStringLiteral("Height")).toInt());
+}
+
+void TFoCadastroCliFor::savePlacement()
+{
+    QDir().mkpath(desktop::Paths::iniDir());
+    QSettings ini(placementFile(), QSettings::IniFormat);
+    ini.beginGroup(kWindowName);
+    ini.setValue(QStringLiteral("Left"), x());
+    ini.setValue(QStringLiteral("Top"), y());
+    ini.setValue(QStringLiteral("Width"), width());
+    ini.setValue(QStringLiteral("Height"), height());
 }
 
 void TFoCadastroCliFor::closeEvent(QCloseEvent* event)
@@ -889,6 +1019,8 @@ void TFoCadastroCliFor::closeEvent(QCloseEvent* event)
     }
     if (saveLayoutAtClose_ && model_)
         saveLayout();
+    if (!refused_)
+        savePlacement();
     if (DMClifor)
         DMClifor->closeTables();
     QWidget::closeEvent(event);
@@ -905,6 +1037,8 @@ bool TFoCadastroCliFor::eventFilter(QObject* watched, QEvent* event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             EdPesquisaEnter();
     }
+    if (event->type() == QEvent::FocusIn && shell::loginContext().FatModNf == 121 && isSalespersonGuarded(w))
+        vendedorReadOnly_ = !shell::ConfirmaSenha(kSalespersonAccess);
     if (event->type() == QEvent::FocusOut && w == fieldControl(QStringLiteral("Cod_Pais"))) {
         const QString code = static_cast<QLineEdit*>(w)->text();
         const int i = CbPais->findData(code);

@@ -1,5 +1,4 @@
 #pragma once
-#include <QHash>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -77,6 +76,9 @@ public:
     QLineEdit* EdCodContab = nullptr;
     QLabel* LbPrazoCredito = nullptr;
     QLabel* LbPrazoComplementar = nullptr;
+    QLabel* LbMensagemTela = nullptr;
+    QLabel* LbDescontoNF = nullptr;
+    QLabel* LbDescontoDuplicata = nullptr;
     QWidget* PhoneGroups = nullptr;
 
     // Button bar
@@ -104,6 +106,8 @@ public:
 
     // Where the list layout is kept between openings.
     static QString layoutFile();
+    // Where the window's position and size are kept.
+    static QString placementFile();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -127,6 +131,11 @@ private:
     void buildObservacoes();
     void buildCredito();
     void buildButtons();
+    // A list of a lookup table's rows by description, holding the row's code in `column`.
+    QComboBox* addLookup(QWidget* form, const QString& caption, const QString& column, const QString& table,
+                         const QString& keyField, const QString& textField, bool ofBranch);
+    void fillLookups();
+    bool isSalespersonGuarded(QWidget* w) const;
     QLineEdit* addBox(QWidget* form, const QString& caption, const QString& column, int width, Hold hold);
     QCheckBox* addCheck(QWidget* form, const QString& caption, const QString& column);
     void addRow(QWidget* form, const QString& caption, QWidget* field);
@@ -137,10 +146,13 @@ private:
     void positionMunicipio(const QString& code);
     void fillFromRow();
     void refreshTaxNumberLabels();
+    void refreshPrazo();
+    void refreshConcept();
 
     void FormShow();
     void applyOrder(RegisterOrder order);
     void applySituation();
+    void listInOrder(const QString& index);
     void positionOn(int code);
     void positionBy(const SearchKey& key);
     void showRecordTabs(bool showCredit);
@@ -148,20 +160,30 @@ private:
     void setButtons(State state);
     bool positionCursorOnCurrent();
     bool ensureClifor2Row();
-    void fillVendedores();
     void fillPaises();
     void setDefaultColumnWidths();
     void saveLayout();
+    void restorePlacement();
+    void savePlacement();
     void restoreLayout();
     void applyCreationPermissions();
+    void lockIdentityFor51(bool mayChange);
     int readBank041() const;
 
     shell::GlobalRef<TFoCadastroCliFor> ref_;
     std::unique_ptr<TDMClifor> ownModule_;  // when the program had none
     std::unique_ptr<store::GridModel> model_;
     QList<Binding> bindings_;
+    struct Lookup {
+        QComboBox* combo;
+        QString table, keyField, textField;
+        bool ofBranch;
+    };
+    QList<Lookup> lookups_;
+    bool vendedorReadOnly_ = false;  // installation 121, access code 103 refused on entering the list
     State state_ = State::Browse;
     RegisterOrder order_ = RegisterOrder::Nome;
+    QString listIndex_;  // the index the list is shown in
     std::optional<CodeKind> insertedKind_;
     int insertedCode_ = 0;
     int bank041_ = 0;

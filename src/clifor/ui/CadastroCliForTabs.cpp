@@ -10,18 +10,33 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "clifor/DMClifor.h"
 #include "clifor/ui/CadastroCliFor.h"
+#include "clifor/ui/SelColunas.h"
 #include "shell/LoginContext.h"
 #include "store/Table.h"
 
 namespace clifor {
 
 namespace {
+
+// The list's key columns (branch, code, kind) on a grey background.
+class GreyColumn : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->backgroundBrush = QColor(0xC0, 0xC0, 0xC0);
+    }
+};
 
 // A group of captioned boxes laid out `pairs` caption/box pairs to a row.
 QGroupBox* group(QWidget* parent, const QString& title, int pairs)
@@ -83,6 +98,20 @@ QLineEdit* TFoCadastroCliFor::addBox(QWidget* form, const QString& caption, cons
     return edit;
 }
 
+QComboBox* TFoCadastroCliFor::addLookup(QWidget* form, const QString& caption, const QString& column,
+                                        const QString& table, const QString& keyField, const QString& textField,
+                                        bool ofBranch)
+{
+    auto* combo = new QComboBox(form);
+    combo->setMinimumWidth(120);
+    combo->setMaximumWidth(260);
+    bind(column, combo, Hold::Bound);
+    combo->setObjectName(QStringLiteral("Cb") + column);
+    lookups_.append({combo, table, keyField, textField, ofBranch});
+    addRow(form, caption, combo);
+    return combo;
+}
+
 QCheckBox* TFoCadastroCliFor::addCheck(QWidget* form, const QString& caption, const QString& column)
 {
     auto* check = new QCheckBox(caption, form);
@@ -137,6 +166,13 @@ void TFoCadastroCliFor::buildList()
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setSectionsMovable(true);
+    // A right click on the titles lets the operator choose the columns.
+    DBGrid1->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            [this] { SelecionaColunas(DBGrid1->horizontalHeader(), this); });
+    auto* grey = new GreyColumn(DBGrid1);
+    for (int column = 0; column < 3; ++column)
+        DBGrid1->setItemDelegateForColumn(column, grey);
     TabLista->layout()->addWidget(DBGrid1);
 
     connect(CbOrdem, &QComboBox::currentTextChanged, this, [this] { CbOrdemChange(); });
@@ -265,40 +301,50 @@ void TFoCadastroCliFor::buildEndereco()
 void TFoCadastroCliFor::buildComplementares()
 {
     TabComplementares = page(PageControl1, QStringLiteral("Dados Complementares"));
-    QWidget* g = group(TabComplementares, QString(), 4);
+    QWidget* g = group(TabComplementares, QString(), 3);
     addBox(g, QStringLiteral("Codigo"), QStringLiteral("Cod_Clifor"), 6, Hold::Shown);
     addBox(g, QStringLiteral("Nome"), QStringLiteral("NOME"), 40, Hold::Shown);
     addBox(g, QStringLiteral("Cpf / Cnpj"), QStringLiteral("CGC"), 14, Hold::Shown);
     addBox(g, QStringLiteral("Rg ou Insc.Est."), QStringLiteral("INSC_EST"), 16, Hold::Shown);
     addBox(g, QStringLiteral("Cx.Postal"), QStringLiteral("CaixaPostal"), 10, Hold::Bound);
     addBox(g, QStringLiteral("Comissao"), QStringLiteral("COMISSAO"), 10, Hold::Bound);
-    CbVendedor = new QComboBox(g);
-    CbVendedor->setObjectName(QStringLiteral("CbVendedor"));
-    CbVendedor->setMinimumWidth(200);
-    addRow(g, QStringLiteral("Vendedor"), CbVendedor);
+    CbVendedor = addLookup(g, QStringLiteral("Vendedor"), QStringLiteral("Cod_Vend1"), QStringLiteral("Vendedor.DB"),
+                           QStringLiteral("Cod_Vende"), QStringLiteral("NOME_VENDE"), true);
     BtnLimpaVendedor = new QPushButton(QStringLiteral("-"), g);
     BtnLimpaVendedor->setMaximumWidth(30);
     addRow(g, QString(), BtnLimpaVendedor);
-    addBox(g, QStringLiteral("Vendedor 2"), QStringLiteral("Cod_Vend2"), 6, Hold::Bound);
-    addBox(g, QStringLiteral("Regiao"), QStringLiteral("Cod_Regiao"), 6, Hold::Bound);
+    addLookup(g, QStringLiteral("Vendedor 2"), QStringLiteral("Cod_Vend2"), QStringLiteral("Vendedor.DB"),
+              QStringLiteral("Cod_Vende"), QStringLiteral("NOME_VENDE"), true);
+    addLookup(g, QStringLiteral("Regiao"), QStringLiteral("Cod_Regiao"), QStringLiteral("Regiao.DB"),
+              QStringLiteral("Cod_Regiao"), QStringLiteral("DESCR_REGI"), false);
     addBox(g, QStringLiteral("Contato"), QStringLiteral("NOM_CONTAT"), 20, Hold::Snapshot);
-    addBox(g, QStringLiteral("Banco"), QStringLiteral("Cod_Banco"), 6, Hold::Bound);
+    addLookup(g, QStringLiteral("Banco"), QStringLiteral("Cod_Banco"), QStringLiteral("Banco.DB"),
+              QStringLiteral("Cod_Banco"), QStringLiteral("NOME"), true);
     addBox(g, QStringLiteral("Visitas"), QStringLiteral("QTD_VISITA"), 6, Hold::Bound);
-    addBox(g, QStringLiteral("Transportadora"), QStringLiteral("Cod_Transp"), 6, Hold::Bound);
+    addLookup(g, QStringLiteral("Transportadora"), QStringLiteral("Cod_Transp"), QStringLiteral("Transpor.DB"),
+              QStringLiteral("Tr_Codigo"), QStringLiteral("TR_NOME"), false);
     addBox(g, QStringLiteral("Moeda"), QStringLiteral("Cod_Moeda"), 6, Hold::Bound);
     addBox(g, QStringLiteral("Desp.Financeira"), QStringLiteral("DESP_FINAN"), 10, Hold::Bound);
     addBox(g, QStringLiteral("Cif/Fob"), QStringLiteral("CIFFOB"), 1, Hold::Snapshot);
     addBox(g, QStringLiteral("Data Cadastro"), QStringLiteral("DATA_CAD"), 10, Hold::Snapshot)
         ->setInputMask(QStringLiteral("90/90/0000;_"));
-    addBox(g, QStringLiteral("Cond.Pgto."), QStringLiteral("Vct_Codigo"), 6, Hold::Bound);
+    QLineEdit* condicao = addBox(g, QStringLiteral("Cond.Pgto."), QStringLiteral("Vct_Codigo"), 6, Hold::Bound);
+    connect(condicao, &QLineEdit::textEdited, this, [this] { refreshPrazo(); });
+    LbPrazoComplementar = new QLabel(g);
+    LbPrazoComplementar->setObjectName(QStringLiteral("LbPrazoComplementar"));
+    addRow(g, QStringLiteral("Prazo"), LbPrazoComplementar);
     addBox(g, QStringLiteral("Cod. EDI"), QStringLiteral("Cod_Sintel"), 8, Hold::Bound);
     addBox(g, QStringLiteral("Sigla Aveb"), QStringLiteral("Sigla_AVEB"), 3, Hold::Bound);
     addBox(g, QStringLiteral("Contrato"), QStringLiteral("TipoContrato"), 20, Hold::Bound);
     addBox(g, QStringLiteral("Numero Contrato"), QStringLiteral("Contrato"), 10, Hold::Bound);
-    addBox(g, QStringLiteral("Praça"), QStringLiteral("Praca_Banc"), 6, Hold::Bound);
-    addBox(g, QStringLiteral("Ramo Atividade"), QStringLiteral("Cod_RamoAtiv"), 6, Hold::Bound);
-    addBox(g, QStringLiteral("Ramo Atividade 2"), QStringLiteral("Cod_RamoAtiv2"), 6, Hold::Bound);
-    addBox(g, QStringLiteral("Ramo Atividade 3"), QStringLiteral("Cod_RamoAtiv3"), 6, Hold::Bound);
+    addLookup(g, QStringLiteral("Praça"), QStringLiteral("Praca_Banc"), QStringLiteral("Praca.db"),
+              QStringLiteral("Cod_Praca"), QStringLiteral("Praca_Nome"), false);
+    addLookup(g, QStringLiteral("Ramo Atividade"), QStringLiteral("Cod_RamoAtiv"), QStringLiteral("RamoAtiv.DB"),
+              QStringLiteral("Codigo"), QStringLiteral("Descricao"), false);
+    addLookup(g, QStringLiteral("Ramo Atividade 2"), QStringLiteral("Cod_RamoAtiv2"), QStringLiteral("RamoAtiv.DB"),
+              QStringLiteral("Codigo"), QStringLiteral("Descricao"), false);
+    addLookup(g, QStringLiteral("Ramo Atividade 3"), QStringLiteral("Cod_RamoAtiv3"), QStringLiteral("RamoAtiv.DB"),
+              QStringLiteral("Codigo"), QStringLiteral("Descricao"), false);
     addBox(g, QStringLiteral("Unid. Compra"), QStringLiteral("NumRadio"), 3, Hold::Bound);
     if (shell::loginContext().FatModNf == 123)
         addBox(g, QStringLiteral("Num. On Line"), QStringLiteral("NumOnLine"), 10, Hold::Bound);
@@ -322,15 +368,11 @@ void TFoCadastroCliFor::buildComplementares()
     addBox(impostos, QStringLiteral("Carimbos Nfe"), QStringLiteral("CodCarimbosAdiNFE"), 30, Hold::Bound);
     addBox(impostos, QStringLiteral("Insc Suframa"), QStringLiteral("InscSuframa"), 9, Hold::Bound);
     addBox(impostos, QStringLiteral("% Transf. ICMS"), QStringLiteral("Transf_ICMS"), 8, Hold::Bound);
-    addBox(impostos, QStringLiteral("Web Service"), QStringLiteral("CodigoWebServiceNFe"), 6, Hold::Bound);
+    addLookup(impostos, QStringLiteral("Web Service"), QStringLiteral("CodigoWebServiceNFe"),
+              QStringLiteral("WebServiceCliNFe.db"), QStringLiteral("Codigo"), QStringLiteral("Descricao"), false);
     addBox(impostos, QStringLiteral("Região Fiscal"), QStringLiteral("CodRegiaoFiscal"), 3, Hold::Bound);
     static_cast<QBoxLayout*>(TabComplementares->layout())->addStretch(1);
 
-    connect(CbVendedor, &QComboBox::activated, this, [this](int i) {
-        store::Table& t = DMClifor->clifor();
-        if (t.state() == store::CursorState::Edit || t.state() == store::CursorState::Insert)
-            t.setValue(QStringLiteral("Cod_Vend1"), CbVendedor->itemData(i).toInt());
-    });
     connect(BtnLimpaVendedor, &QPushButton::clicked, this, [this] {
         CbVendedor->setCurrentIndex(0);
         store::Table& t = DMClifor->clifor();
@@ -360,7 +402,16 @@ void TFoCadastroCliFor::buildCredito()
     addBox(head, QStringLiteral("Codigo"), QStringLiteral("Cod_Clifor"), 6, Hold::Shown);
     addBox(head, QStringLiteral("Nome"), QStringLiteral("NOME"), 40, Hold::Shown);
     QWidget* g = group(TabCredito, QStringLiteral("Classificacao"), 2);
-    addBox(g, QStringLiteral("Conceito"), QStringLiteral("Cod_Conc"), 6, Hold::Bound);
+    QComboBox* conceito = addLookup(g, QStringLiteral("Conceito"), QStringLiteral("Cod_Conc"),
+                                    QStringLiteral("Conceito.DB"), QStringLiteral("Cod_Conc"),
+                                    QStringLiteral("DESC_CONC"), false);
+    connect(conceito, &QComboBox::activated, this, [this] { refreshConcept(); });
+    LbMensagemTela = new QLabel(g);
+    addRow(g, QStringLiteral("Mensagem Tela"), LbMensagemTela);
+    LbDescontoNF = new QLabel(g);
+    addRow(g, QStringLiteral("Desconto NF"), LbDescontoNF);
+    LbDescontoDuplicata = new QLabel(g);
+    addRow(g, QStringLiteral("Desconto Duplicata"), LbDescontoDuplicata);
     addBox(g, QStringLiteral("Data Ultima Compra"), QStringLiteral("DATA_ULTC"), 10, Hold::Bound);
     addBox(g, QStringLiteral("Valor"), QStringLiteral("LIMITCRED"), 12, Hold::Bound);
     addBox(g, QStringLiteral("Maximo Dias Atraso"), QStringLiteral("MAXDIASATR"), 6, Hold::Bound);
@@ -368,7 +419,16 @@ void TFoCadastroCliFor::buildCredito()
     addBox(g, QStringLiteral("Maximo Dias Prazo"), QStringLiteral("MaxDiasPrz"), 6, Hold::Bound);
     addBox(g, QStringLiteral("Validade Conceito"), QStringLiteral("DT_VALCONC"), 10, Hold::Bound);
     addBox(g, QStringLiteral("Observacao"), QStringLiteral("OBSERVCRED"), 50, Hold::Bound);
-    addBox(g, QStringLiteral("Codigo Vencimento"), QStringLiteral("Vct_Codigo"), 6, Hold::Bound);
+    QLineEdit* vencimento =
+        addBox(g, QStringLiteral("Codigo Vencimento"), QStringLiteral("Vct_Codigo"), 6, Hold::Bound);
+    connect(vencimento, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // Both boxes show the one column.
+        static_cast<QLineEdit*>(fieldControl(QStringLiteral("Vct_Codigo")))->setText(text);
+        refreshPrazo();
+    });
+    LbPrazoCredito = new QLabel(g);
+    LbPrazoCredito->setObjectName(QStringLiteral("LbPrazoCredito"));
+    addRow(g, QStringLiteral("Prazo"), LbPrazoCredito);
     addBox(g, QStringLiteral("Vlr.Mín.Pedido"), QStringLiteral("VlrMinPed"), 12, Hold::Bound);
     LbWebFactoring = new QLabel(QStringLiteral("Cliente Web Factoring"), g);
     CkWebFactoring = new QCheckBox(g);
