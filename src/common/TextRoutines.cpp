@@ -128,6 +128,11 @@ QString SoDigitosCnpj(const QString& text)
     return result;
 }
 
+QString notAnIntegerMessage(const QString& text)
+{
+    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+}
+
 int DiaDoMes(const QDate& date)
 {
     return date.isValid() ? date.day() : 0;

@@ -36,6 +36,9 @@ QString SoDigitos(const QString& text);
 // for CNPJs, whose first twelve positions may be letters.
 QString SoDigitosCnpj(const QString& text);
 
+// The operator's message for a text typed where a whole number is wanted.
+QString notAnIntegerMessage(const QString& text);
+
 // Day of the month, 1 to 31 (0 for an empty date).
 int DiaDoMes(const QDate& date);
 

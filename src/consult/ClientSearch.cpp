@@ -70,11 +70,6 @@ QStringList searchOrderCaptions()
     return out;
 }
 
-QString notAnIntegerMessage(const QString& text)
-{
-    return QStringLiteral("'%1' is not a valid integer value").arg(text);
-}
-
 void registerSearchOrders()
 {
     store::SchemaRegistry& registry = store::SchemaRegistry::global();

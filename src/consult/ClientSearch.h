@@ -1,4 +1,5 @@
 #pragma once
+#include "common/TextRoutines.h"
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -73,6 +74,6 @@ private:
 };
 
 // The standard text of a conversion that found no integer.
-QString notAnIntegerMessage(const QString& text);
+using common::notAnIntegerMessage;
 
 }  // namespace consult

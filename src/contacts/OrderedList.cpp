@@ -11,11 +11,6 @@ namespace {
 const int kBlock = 100;
 }
 
-QString notAnIntegerMessage(const QString& text)
-{
-    return QStringLiteral("'%1' is not a valid integer value").arg(text);
-}
-
 // ---- TableList ----
 
 TableList::TableList(std::shared_ptr<store::Database> db, const QString& table,

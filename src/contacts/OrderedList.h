@@ -1,4 +1,5 @@
 #pragma once
+#include "common/TextRoutines.h"
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
@@ -145,6 +146,6 @@ private:
 };
 
 // The text of a conversion that found no integer in what the operator typed.
-QString notAnIntegerMessage(const QString& text);
+using common::notAnIntegerMessage;
 
 }  // namespace contacts

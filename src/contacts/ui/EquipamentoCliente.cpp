@@ -17,7 +17,7 @@
 #include "contacts/EquipmentLists.h"
 #include "contacts/EquipmentTables.h"
 #include "contacts/ui/CatalogueWindows.h"
-#include "contacts/ui/EnterKey.h"
+#include "common/ui/KeyPreview.h"
 #include "contacts/ui/ListPanel.h"
 #include "desktop/Dialogs.h"
 #include "shell/LoginContext.h"
@@ -86,7 +86,7 @@ TFoCadEquipamentoCliente::TFoCadEquipamentoCliente(std::shared_ptr<store::Databa
 
     setObjectName(QStringLiteral("foCadEquipamentoCliente"));
     setWindowTitle(QStringLiteral("Cadastro de Equipamentos de Cliente"));
-    new EnterMovesOn(this);
+    new common::EnterMovesFocus(this);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

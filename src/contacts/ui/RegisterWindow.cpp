@@ -13,7 +13,7 @@
 
 #include "common/RecordLock.h"
 #include "contacts/OrderedList.h"
-#include "contacts/ui/EnterKey.h"
+#include "common/ui/KeyPreview.h"
 #include "contacts/ui/ListPanel.h"
 #include "desktop/Dialogs.h"
 #include "store/Database.h"
@@ -39,7 +39,7 @@ RegisterWindow::RegisterWindow(const Setup& setup, std::shared_ptr<store::Databa
 {
     setObjectName(setup.objectName);
     setWindowTitle(setup.caption);
-    new EnterMovesOn(this);
+    new common::EnterMovesFocus(this);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

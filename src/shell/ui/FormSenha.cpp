@@ -12,7 +12,7 @@
 #include "desktop/Dialogs.h"
 #include "desktop/ui/QtDialogs.h"
 #include "shell/LoginContext.h"
-#include "shell/ui/KeyPreview.h"
+#include "common/ui/KeyPreview.h"
 
 namespace shell {
 
@@ -155,7 +155,7 @@ bool TFormSenha::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == edUsuario || watched == edSenhaUsu) {
-            EnterMovesFocus::focusNext(static_cast<QWidget*>(watched));
+            common::EnterMovesFocus::focusNext(static_cast<QWidget*>(watched));
             return true;
         }
     }

@@ -17,7 +17,7 @@
 #include "desktop/Paths.h"
 #include "desktop/ui/QtDialogs.h"
 #include "shell/DMFilial.h"
-#include "shell/ui/KeyPreview.h"
+#include "common/ui/KeyPreview.h"
 #include "shell/ui/MenuFilial.h"
 #include "store/Database.h"
 #include "store/Error.h"
@@ -148,7 +148,7 @@ TfoMenuEmpresa::TfoMenuEmpresa(QWidget* parent) : QWidget(parent), ref_(foMenuEm
     Timer1.setInterval(2000);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
-    new EnterMovesFocus(this);
+    new common::EnterMovesFocus(this);
 }
 
 TfoMenuEmpresa::~TfoMenuEmpresa() = default;

@@ -14,7 +14,7 @@
 #include "desktop/Paths.h"
 #include "shell/DMFilial.h"
 #include "shell/LoginContext.h"
-#include "shell/ui/KeyPreview.h"
+#include "common/ui/KeyPreview.h"
 #include "shell/ui/MenuEmpresa.h"
 #include "shell/ui/MenuVocalis.h"
 #include "store/Error.h"
@@ -63,7 +63,7 @@ TMenuFilial::TMenuFilial(QWidget* parent) : QDialog(parent), ref_(MenuFilial, th
     layout->addLayout(buttons);
     setFixedSize(361, 140);
 
-    new EnterMovesFocus(this);
+    new common::EnterMovesFocus(this);
 }
 
 TMenuFilial::~TMenuFilial()

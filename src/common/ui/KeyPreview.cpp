@@ -1,4 +1,4 @@
-#include "shell/ui/KeyPreview.h"
+#include "common/ui/KeyPreview.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,7 +7,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
-namespace shell {
+namespace common {
 
 EnterMovesFocus::EnterMovesFocus(QWidget* window) : QObject(window), window_(window)
 {
@@ -46,4 +46,4 @@ void EnterMovesFocus::focusNext(QWidget* from)
     }
 }
 
-}  // namespace shell
+}  // namespace common

@@ -3,7 +3,7 @@
 
 class QWidget;
 
-namespace shell {
+namespace common {
 
 // Lets a window see keys before its controls: Enter (either key) pressed in any control
 // of the window moves the focus to the next control instead. Multi-line texts keep
@@ -20,4 +20,4 @@ private:
     QWidget* window_;
 };
 
-}  // namespace shell
+}  // namespace common
