@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/LargeRegister.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,39 +43,18 @@ const qint64 kClients = 1000000;
 
 QString benchHome()
 {
-    const QString env = qEnvironmentVariable("VV_REGISTER_BENCH_DIR");
-    return env.isEmpty() ? QStringLiteral("/tmp/vv_register_bench") : env;
+    return benchsupport::benchHome("VV_REGISTER_BENCH_DIR", QStringLiteral("/tmp/vv_register_bench"));
 }
 
-qint64 scalar(const std::shared_ptr<store::Database>& db, const QString& sql)
-{
-    store::Query q(db, sql);
-    q.exec();
-    return q.value(0).toLongLong();
-}
+using benchsupport::scalar;
 
 std::shared_ptr<store::Database> registerDatabase()
 {
     static std::shared_ptr<store::Database> db;
     if (db)
         return db;
-    desktop::Paths::setHome(benchHome());
-    shell::registerBranchTables();
-    common::registerParametersTable();
-    common::registerActivityLogTables();
-    common::registerPermissionTables();
-    clifor::registerTables();
-    consult::registerSearchOrders();
-    if (!shell::catalogueExists() || shell::readCatalogue(*shell::catalogueDatabase()).isEmpty())
-        demo::createInstallation();
-    const QList<shell::CompanyRow> companies = shell::readCatalogue(*shell::catalogueDatabase());
-    const QString dir = shell::companyDataDir(companies.first().diretorio);
-    db = store::Database::open(dir);
-    const qint64 have = scalar(db, "SELECT count(*) FROM CLIFOR");
-    if (have < kClients) {
-        std::fprintf(stderr, "Writing %lld clients into %s (once)...\n", kClients - have, qPrintable(benchHome()));
-        demo::buildClientRegister(kClients - have);
-    }
+    db = benchsupport::largeRegister(benchHome(), kClients);
+    const QString dir = db->directory();
     std::fprintf(stderr, "%lld clients, %lld in branch 1\n", scalar(db, "SELECT count(*) FROM CLIFOR"),
                  scalar(db, "SELECT count(*) FROM CLIFOR WHERE Filial = 1"));
     store::Aliases::set(QStringLiteral("ZELVAR"), dir);

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/LargeRegister.h"
+
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <cstdio>
@@ -34,15 +36,12 @@ const qint64 kClients = 1000000;
 
 QString benchHome()
 {
-    const QString env = qEnvironmentVariable("VV_SEARCH_BENCH_DIR");
-    return env.isEmpty() ? QStringLiteral("/tmp/vv_search_bench") : env;
+    return benchsupport::benchHome("VV_SEARCH_BENCH_DIR", QStringLiteral("/tmp/vv_search_bench"));
 }
 
 qint64 clientCount(const std::shared_ptr<store::Database>& db)
 {
-    store::Query q(db, "SELECT count(*) FROM CLIFOR");
-    q.exec();
-    return q.value(0).toLongLong();
+    return benchsupport::scalar(db, "SELECT count(*) FROM CLIFOR");
 }
 
 // The demo installation's first company, holding at least kClients clients.
@@ -51,22 +50,7 @@ std::shared_ptr<store::Database> registerDatabase()
     static std::shared_ptr<store::Database> db;
     if (db)
         return db;
-    desktop::Paths::setHome(benchHome());
-    shell::registerBranchTables();
-    common::registerParametersTable();
-    clifor::registerTables();
-    if (!shell::catalogueExists() || shell::readCatalogue(*shell::catalogueDatabase()).isEmpty())
-        demo::createInstallation();
-    const QList<shell::CompanyRow> companies = shell::readCatalogue(*shell::catalogueDatabase());
-    db = store::Database::open(shell::companyDataDir(companies.first().diretorio));
-    const qint64 have = clientCount(db);
-    if (have < kClients) {
-        std::fprintf(stderr, "Writing %lld clients into %s (once)...\n", kClients - have, qPrintable(benchHome()));
-        QElapsedTimer timer;
-        timer.start();
-        demo::buildClientRegister(kClients - have);
-        std::fprintf(stderr, "Written in %.1f s\n", timer.elapsed() / 1000.0);
-    }
+    db = benchsupport::largeRegister(benchHome(), kClients);
     std::fprintf(stderr, "%lld clients\n", clientCount(db));
     // The first use of each order makes its index; timed apart from the searches.
     for (int order = 0; order < 7; ++order) {
