@@ -37,7 +37,7 @@ const std::array<OrderSpec, 7>& orders()
     return list;
 }
 
-const OrderSpec& spec(SearchOrder order)
+const OrderSpec& orderSpec(SearchOrder order)
 {
     return orders().at(static_cast<size_t>(order));
 }
@@ -131,7 +131,7 @@ store::GridModel& QuickSearchList::model()
 void QuickSearchList::setOrder(SearchOrder order)
 {
     registerSearchOrders();
-    const QString index = QString::fromLatin1(spec(order).index);
+    const QString index = QString::fromLatin1(orderSpec(order).index);
     d->order = order;
     d->finder->close();
     d->finder->setIndexName(index);
@@ -149,7 +149,7 @@ QuickSearchList::Found QuickSearchList::find(const QString& text)
     Found out;
     if (text.isEmpty() || !d->finder->isOpen())
         return out;
-    const OrderSpec& o = spec(d->order);
+    const OrderSpec& o = orderSpec(d->order);
     const QString column = o.fields.front();
     bool located = false;
     if (d->order == SearchOrder::Codigo) {
