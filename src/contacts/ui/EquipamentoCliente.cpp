@@ -209,10 +209,7 @@ int TFoCadEquipamentoCliente::client() const
 
 void TFoCadEquipamentoCliente::showOnly(QWidget* page)
 {
-    const int shown = PageControl1->indexOf(page);
-    for (int i = 0; i < PageControl1->count(); ++i)
-        PageControl1->setTabVisible(i, i == shown);
-    PageControl1->setCurrentIndex(shown);
+    showOnlyTab(PageControl1, page);
 }
 
 void TFoCadEquipamentoCliente::showEvent(QShowEvent* event)

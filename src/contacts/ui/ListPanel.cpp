@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableView>
 
 #include "contacts/OrderedList.h"
@@ -40,6 +41,14 @@ public:
 private:
     OrderedList& list_;
 };
+
+void showOnlyTab(QTabWidget* tabs, QWidget* tab)
+{
+    const int shown = tabs->indexOf(tab);
+    for (int i = 0; i < tabs->count(); ++i)
+        tabs->setTabVisible(i, i == shown);
+    tabs->setCurrentIndex(shown);
+}
 
 void showStoreError(const QString& what, const std::exception& e)
 {

@@ -4,6 +4,7 @@
 
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 class QTableView;
 class QWidget;
 
@@ -54,5 +55,8 @@ private:
 
 // A failure of the store in an equipment window, shown to the operator.
 void showStoreError(const QString& what, const std::exception& e);
+
+// The equipment windows show one tab at a time: `tab` alone is visible and current.
+void showOnlyTab(QTabWidget* tabs, QWidget* tab);
 
 }  // namespace contacts

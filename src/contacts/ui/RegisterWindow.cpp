@@ -108,10 +108,7 @@ QLineEdit* RegisterWindow::addCodeField()
 
 void RegisterWindow::showOnly(QWidget* tab)
 {
-    const int shown = PageControl1->indexOf(tab);
-    for (int i = 0; i < PageControl1->count(); ++i)
-        PageControl1->setTabVisible(i, i == shown);
-    PageControl1->setCurrentIndex(shown);
+    showOnlyTab(PageControl1, tab);
 }
 
 void RegisterWindow::showEvent(QShowEvent* event)
