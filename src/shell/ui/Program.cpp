@@ -15,6 +15,7 @@
 #include "common/Parameters.h"
 #include "common/Permissions.h"
 #include "consult/ClientSearch.h"
+#include "contacts/ContactTables.h"
 #include "contacts/EquipmentTables.h"
 #include "contacts/ui/EquipmentMenu.h"
 #include "consult/ui/PesquisaCliForTour.h"
@@ -65,6 +66,7 @@ void registerAllTables()
     clifor::registerTables();
     consult::registerSearchOrders();
     contacts::registerEquipmentTables();
+    contacts::registerContactTables();
 }
 
 void createStartupObjects()
