@@ -1,4 +1,5 @@
 #pragma once
+#include "contacts/OrderedList.h"
 #include <QWidget>
 #include <memory>
 
@@ -19,7 +20,6 @@ class Database;
 namespace contacts {
 
 class ClientList;
-class JoinedList;
 class ListPanel;
 class UnitsList;
 

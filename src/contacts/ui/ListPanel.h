@@ -1,4 +1,5 @@
 #pragma once
+#include "contacts/OrderedList.h"
 #include <QObject>
 #include <QVariant>
 
@@ -10,7 +11,6 @@ class QWidget;
 
 namespace contacts {
 
-class OrderedList;
 class TitleColours;
 
 // A grid over an ordered list with its search box "Pesquizar". Clicking the title of an

@@ -1,4 +1,5 @@
 #pragma once
+#include "contacts/OrderedList.h"
 #include <QVariantList>
 #include <QWidget>
 #include <memory>
@@ -18,7 +19,6 @@ class Database;
 namespace contacts {
 
 class ListPanel;
-class OrderedList;
 
 // The four catalogue windows are built alike: a tab "Lista" with the grid, the search box
 // and "Incluir", "Alterar", "Excluir", "Fechar", and a tab "Cadastro" with the record's

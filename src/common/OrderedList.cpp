@@ -1,11 +1,11 @@
-#include "contacts/OrderedList.h"
+#include "common/OrderedList.h"
 
 #include "store/Database.h"
 #include "store/GridModel.h"
 #include "store/Query.h"
 #include "store/Table.h"
 
-namespace contacts {
+namespace common {
 
 namespace {
 const int kBlock = 100;
@@ -307,4 +307,4 @@ QVariant JoinedList::headerData(int section, Qt::Orientation o, int role) const
     return columns_.at(section).title;
 }
 
-}  // namespace contacts
+}  // namespace common
