@@ -1,4 +1,5 @@
 // vocalvenda [--home DIR] [--init-demo DIR] [--clients N] [--tour OUTDIR] [Os_Exec <empresa> <x> <usuario> <nivel>]
+// vocalvenda [--home DIR] report <name> --empresa N --filial N --usuario CODE --saida FILE [--opt value]...
 #include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
@@ -7,6 +8,10 @@
 
 #include "demo/Demo.h"
 #include "desktop/Paths.h"
+#include "reports/Agenda.h"
+#include "reports/CommandLine.h"
+#include "reports/PorVendedor.h"
+#include "reports/ui/PrintGraphic.h"
 #include "shell/ui/Program.h"
 #include "store/Engine.h"
 
@@ -79,6 +84,36 @@ int runInstallationTools(const Options& o)
     return 0;
 }
 
+// Position of the word "report" when the command line asks for a report (only --home may
+// come before it); -1 otherwise.
+int reportWord(const QStringList& args)
+{
+    int i = 1;
+    while (i + 1 < args.size() && args[i] == "--home")
+        i += 2;
+    return i < args.size() && args[i] == "report" ? i : -1;
+}
+
+// A text report written to a file, with no window: see reports/CommandLine.h.
+int runReport(int argc, char** argv, const QStringList& args, int reportAt)
+{
+    for (int i = 1; i < reportAt; i += 2)
+        desktop::Paths::setHome(args[i + 1]);
+    QCoreApplication app(argc, argv);
+    store::EngineConfig::current() = store::EngineConfig::fromSettings([](const QString& k) { return desktop::Settings::value(k); });
+    reports::registerAgendaCommand();
+    reports::registerPorVendedorCommand();
+    reports::CommandLineEnvironment env;
+    env.registerTables = [] { shell::registerAllTables(); };
+    env.readPasswordLine = [] {
+        char line[512] = {};
+        if (!std::fgets(line, sizeof line, stdin))
+            return QString();
+        return QString::fromLocal8Bit(line).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    };
+    return reports::runReportCommand(args.mid(reportAt + 1), env);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -86,6 +121,8 @@ int main(int argc, char** argv)
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    if (const int at = reportWord(args); at > 0)
+        return runReport(argc, argv, args, at);
     const Options o = parseOptions(args);
     if (!o.error.isEmpty()) {
         print(stderr, o.error);
@@ -99,6 +136,7 @@ int main(int argc, char** argv)
         return runInstallationTools(o);
     }
     QApplication app(argc, argv);
+    reports::installPrintOutput();  // the desktop's viewer, printers and progress window
     if (!o.tour.isEmpty())
         return shell::runTour(o.tour);
     return shell::runProgram(o.suiteArguments);

@@ -23,6 +23,8 @@
 #include "desktop/Paths.h"
 #include "desktop/SingleInstance.h"
 #include "desktop/ui/QtDialogs.h"
+#include "reports/ui/RelPorVendedor.h"
+#include "reports/ui/TipoImprTour.h"
 #include "shell/AccessLog.h"
 #include "shell/BranchTables.h"
 #include "shell/CompanySelection.h"
@@ -84,6 +86,7 @@ void createStartupObjects()
     TfoMenuVocalis::setOpener(QStringLiteral("MarcaEquipamento1"), [] { contacts::openMarcaEquipamento(); });
     TfoMenuVocalis::setOpener(QStringLiteral("ModeloEquipamento1"), [] { contacts::openModeloEquipamento(); });
     TfoMenuVocalis::setOpener(QStringLiteral("TipoEquipamento1"), [] { contacts::openTipoEquipamento(); });
+    TfoMenuVocalis::setOpener(QStringLiteral("PorVendedor1"), [] { reports::openRelPorVendedor(); });
 }
 
 void destroyStartupObjects()
@@ -163,6 +166,8 @@ void registerTourSteps()
     clifor::registerCadastroCliForTourSteps();
     consult::registerClientSearchTourSteps();
     contacts::registerEquipmentTourSteps();
+    reports::registerReportsTourSteps();
+    reports::registerPrintTourSteps();
 }
 
 void bringForward()

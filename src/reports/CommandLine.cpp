@@ -1,0 +1,254 @@
+#include "reports/CommandLine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
+#include <cstdio>
+
+#include "common/Parameters.h"
+#include "common/passwords/PasswordHash.h"
+#include "desktop/Dates.h"
+#include "desktop/Paths.h"
+#include "reports/TextReport.h"
+#include "shell/CompanySelection.h"
+#include "shell/DMFilial.h"
+#include "shell/LoginContext.h"
+#include "store/Database.h"
+#include "store/Error.h"
+#include "store/Query.h"
+#include "store/Table.h"
+
+namespace reports {
+
+namespace {
+
+struct Entry {
+    QString usage;
+    ReportCommand run;
+};
+
+QMap<QString, Entry>& commands()
+{
+    static QMap<QString, Entry> c;
+    return c;
+}
+
+const QString kCommonUsage =
+    QStringLiteral("--empresa N --filial N --usuario CODIGO --saida ARQUIVO (senha em VV_SENHA ou na entrada)");
+
+void printError(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+QString usageLine(const QString& name)
+{
+    const auto it = commands().constFind(name);
+    const QString own = it == commands().constEnd() ? QString() : it->usage;
+    return QStringLiteral("uso: vocalvenda report ") + name + u' ' + kCommonUsage + (own.isEmpty() ? "" : " " + own);
+}
+
+int listCommands(const QString& message)
+{
+    printError(message);
+    for (auto it = commands().constBegin(); it != commands().constEnd(); ++it)
+        printError(usageLine(it.key()));
+    return 2;
+}
+
+// "--name value" pairs; nullopt (and a message) when one has no value or no dashes.
+std::optional<QMap<QString, QString>> parseOptions(const QStringList& words, QString& error)
+{
+    QMap<QString, QString> options;
+    for (int i = 0; i < words.size(); ++i) {
+        const QString& w = words[i];
+        if (!w.startsWith(QLatin1String("--")) || w.size() < 3) {
+            error = QStringLiteral("Argumento inesperado: ") + w;
+            return std::nullopt;
+        }
+        if (i + 1 >= words.size()) {
+            error = w + QStringLiteral(" precisa de um valor");
+            return std::nullopt;
+        }
+        options.insert(w.mid(2), words[++i]);
+    }
+    return options;
+}
+
+// The company of the catalogue with that code, opened as the company window opens it.
+bool selectCompany(int codigo)
+{
+    std::shared_ptr<store::Database> catalogue = shell::catalogueDatabase();
+    const QList<shell::CompanyRow> rows = shell::readCatalogue(*catalogue);
+    const int row = shell::rowWithCode(rows, codigo);
+    if (row < 0)
+        return false;
+    shell::LoginContext& ctx = shell::loginContext();
+    shell::applyCompanySelection(ctx, rows, row, true, int(rows.size()), QString());
+    ctx.BaseLogin = shell::baseLoginDir(common::ReadIniText(QDir(desktop::Paths::suiteDir()).filePath("newlogin.ini"),
+                                                            "BaseLogin", "Base"));
+    common::ResetParameters();  // the parameters read belong to the company now open
+    return true;
+}
+
+// The branch's values, as the branch login sets them. No remote-desktop printing here:
+// the report goes to the file asked for.
+bool selectBranch(int filial)
+{
+    store::Table branches(QString::fromLatin1(shell::kZelvar), QStringLiteral("Filial.DB"));
+    branches.open();
+    if (!branches.findKey({filial}))
+        return false;
+    shell::LoginContext& ctx = shell::loginContext();
+    ctx.Filial = branches.value("Filial").toInt();
+    ctx.NomeSistema = QStringLiteral("VOCAL-VENDA");
+    ctx.FilialNome = branches.value("NOME").toString();
+    ctx.FatModNf = branches.value("FATMODNF").toInt();
+    ctx.TermServ = false;
+    return true;
+}
+
+bool canWrite(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.exists())
+        return file.isFile() && file.isWritable();
+    const QFileInfo folder(file.absolutePath());
+    return folder.isDir() && folder.isWritable();
+}
+
+void prepareTextOutput(const QString& saida)
+{
+    PrintState& s = printState();
+    s = PrintState{};
+    s.compression = kCompressed;
+    s.mode = u'T';
+    s.destination = u'V';
+    s.linesChosen = 66;
+    s.pageLength = 66;
+    s.outputFileOverride = QFileInfo(saida).absoluteFilePath();
+}
+
+// Company, branch and operator; returns the exit code to stop with, or 0 to go on.
+int logIn(const ReportArgs& a, const QString& senha)
+{
+    const auto empresa = a.number(QStringLiteral("empresa"));
+    const auto filial = a.number(QStringLiteral("filial"));
+    if (!empresa || !filial || a.text("usuario").isEmpty() || a.text("saida").isEmpty())
+        return usageError(a, QStringLiteral("--empresa, --filial, --usuario e --saida são obrigatórios"));
+    if (!selectCompany(*empresa)) {
+        printError(QStringLiteral("Empresa não cadastrada : ") + a.text("empresa"));
+        return 2;
+    }
+    if (!selectBranch(*filial)) {
+        printError(QStringLiteral("Filial não cadastrada : ") + a.text("filial"));
+        return 2;
+    }
+    if (!operatorLoginMatches(a.text("usuario"), senha)) {
+        printError(QStringLiteral("Usuário ou senha inválidos"));
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+QString ReportArgs::text(const QString& option, const QString& fallback) const
+{
+    return options.value(option, fallback);
+}
+
+std::optional<int> ReportArgs::number(const QString& option) const
+{
+    bool ok = false;
+    const int n = options.value(option).trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+QDate ReportArgs::date(const QString& option) const
+{
+    return desktop::parseDate(options.value(option));
+}
+
+void addReportCommand(const QString& name, const QString& usage, ReportCommand run)
+{
+    commands().insert(name, Entry{usage, std::move(run)});
+}
+
+QStringList reportCommandNames()
+{
+    return commands().keys();
+}
+
+void clearReportCommands()
+{
+    commands().clear();
+}
+
+int usageError(const ReportArgs& args, const QString& message)
+{
+    printError(message);
+    printError(usageLine(args.name));
+    return 2;
+}
+
+bool operatorLoginMatches(const QString& usuario, const QString& senha)
+{
+    const std::shared_ptr<store::Database> db = store::Aliases::database(QString::fromLatin1(shell::kZelvar));
+    store::Query q(db, QStringLiteral("SELECT Codigo, Senha, Nivel FROM Usuarios WHERE Codigo = :codigo"));
+    q.bind(QStringLiteral(":codigo"), usuario);
+    q.exec();
+    if (q.eof() || !common::operatorPasswordMatches(q.value("Senha").toString(), senha))
+        return false;
+    shell::LoginContext& ctx = shell::loginContext();
+    ctx.Usuario = q.value("Codigo").toString();
+    ctx.Nivel = q.value("Nivel").toString();
+    return true;
+}
+
+int runReportCommand(const QStringList& args, const CommandLineEnvironment& env)
+{
+    if (args.isEmpty() || args[0].startsWith(QLatin1String("--")))
+        return listCommands(QStringLiteral("Informe o relatório. Relatórios disponíveis:"));
+    ReportArgs a;
+    a.name = args[0];
+    const auto found = commands().constFind(a.name);
+    if (found == commands().constEnd())
+        return listCommands(QStringLiteral("Relatório desconhecido: ") + a.name);
+    QString error;
+    const auto options = parseOptions(args.mid(1), error);
+    if (!options)
+        return usageError(a, error);
+    a.options = *options;
+
+    const QString senha = qEnvironmentVariableIsSet("VV_SENHA")
+                              ? qEnvironmentVariable("VV_SENHA")
+                              : (env.readPasswordLine ? env.readPasswordLine() : QString());
+    try {
+        if (env.registerTables)
+            env.registerTables();
+        if (!shell::catalogueExists()) {
+            printError(QStringLiteral("Catálogo de empresas não encontrado em ") + desktop::Paths::suiteDir());
+            return 1;
+        }
+        if (const int refused = logIn(a, senha))
+            return refused;
+        // The engine ignores an output it cannot open; a script must hear of it. Nothing
+        // is created here: a report refused for its own options leaves no file behind.
+        if (!canWrite(a.text("saida"))) {
+            printError(QStringLiteral("Não foi possível gravar ") + a.text("saida"));
+            return 1;
+        }
+        prepareTextOutput(a.text("saida"));
+        return found->run(a);
+    } catch (const store::Error& e) {
+        printError(QStringLiteral("Erro no relatório : ") + e.text());
+    } catch (const std::exception& e) {
+        printError(QStringLiteral("Erro no relatório : ") + QString::fromLocal8Bit(e.what()));
+    }
+    return 1;
+}
+
+}  // namespace reports

@@ -1,0 +1,111 @@
+#include "reports/ReportSteps.h"
+
+#include "common/TextRoutines.h"
+#include "desktop/Dates.h"
+#include "desktop/Dialogs.h"
+#include "reports/TextReport.h"
+#include "clifor/Location.h"
+#include "store/Database.h"
+#include "store/Error.h"
+
+namespace reports {
+
+namespace {
+
+void refuse(const QString& message)
+{
+    desktop::dialogs().messageDlg(message, desktop::MsgKind::Error, desktop::Buttons::Ok);
+}
+
+}  // namespace
+
+QString notADateMessage(const QString& text)
+{
+    return QStringLiteral("'%1' is not a valid date").arg(text);
+}
+
+std::optional<int> typedInteger(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok) {
+        refuse(common::notAnIntegerMessage(text));
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<QDate> typedDate(const QString& text)
+{
+    const QDate date = desktop::parseDate(text);
+    if (!date.isValid()) {
+        refuse(notADateMessage(text));
+        return std::nullopt;
+    }
+    return date;
+}
+
+void showReadError(const std::exception& e)
+{
+    const auto* storeError = dynamic_cast<const store::Error*>(&e);
+    const QString text = storeError ? storeError->text() : QString::fromLocal8Bit(e.what());
+    refuse(QStringLiteral("Erro ao ler os dados do relatório : ") + text);
+}
+
+std::shared_ptr<store::Database> companyDatabase()
+{
+    return store::Aliases::database(QString::fromLatin1(clifor::kCompanyAlias));
+}
+
+void beginWideReport()
+{
+    PrintState& state = printState();
+    state.pageLength = state.linesChosen;
+    state.pageWidth = kWideReport;
+    state.currentLine = 99;
+    state.pageNumber = 0;
+    AbreRelatorio();
+    LimpaPagina();
+}
+
+void endWideReport()
+{
+    EscreveTexto(nextLine(), 1, kNormal);
+    ImprimePagina();
+    FechaRelatorio();
+}
+
+int nextLine()
+{
+    return ++printState().currentLine;
+}
+
+bool pageFull()
+{
+    const PrintState& state = printState();
+    return state.currentLine > state.pageLength - 4;
+}
+
+void writeDashes(int line)
+{
+    EscreveTexto(line, 1, QString(printState().pageWidth, QLatin1Char('-')));
+}
+
+void writeSalesperson(int line, const QString& nomeVende)
+{
+    EscreveTexto(line, 1, QStringLiteral("Vendedor: ") + nomeVende);
+}
+
+void writeNoteLines(const QStringList& lines, int column, const std::function<void()>& head)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            nextLine();
+            if (pageFull())
+                head();
+        }
+        EscreveTexto(printState().currentLine, column, lines[i]);
+    }
+}
+
+}  // namespace reports

@@ -1,0 +1,225 @@
+#include "reports/ui/PrintGraphic.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QScreen>
+#include <QUrl>
+#include <memory>
+
+#include "desktop/Clock.h"
+#include "desktop/Paths.h"
+#include "reports/TextReport.h"
+#include "shell/LoginContext.h"
+
+namespace reports {
+
+namespace {
+
+QPageLayout::Orientation orientationOf(const PrintState& s)
+{
+    return s.orientation == u'R' ? QPageLayout::Portrait : QPageLayout::Landscape;
+}
+
+// A cell holding a printer control sequence (it starts with a control character) is a
+// command for a dot-matrix printer: on a drawn page it shows nothing but keeps its width.
+bool drawnCell(const QString& cell)
+{
+    return !cell.isEmpty() && cell[0] >= u' ' && cell != QLatin1String(" ");
+}
+
+// A graphic report that goes to a file: one PDF for all its pages.
+struct PdfReport {
+    QString path;
+    std::unique_ptr<QPdfWriter> writer;
+    std::unique_ptr<QPainter> painter;
+};
+
+PdfReport& pdfReport()
+{
+    static PdfReport r;
+    return r;
+}
+
+bool graphicGoesToFile(const PrintState& s)
+{
+    return s.destination == u'V' || !s.outputFileOverride.isEmpty();
+}
+
+std::unique_ptr<QPdfWriter> newPdfWriter(const PrintState& s, const QString& path)
+{
+    auto writer = std::make_unique<QPdfWriter>(path);
+    writer->setResolution(300);
+    writer->setPageSize(QPageSize(QPageSize::A4));
+    writer->setPageOrientation(orientationOf(s));
+    writer->setTitle(shell::loginContext().NomeSistema);
+    return writer;
+}
+
+void pdfPage()
+{
+    const PrintState& s = printState();
+    PdfReport& r = pdfReport();
+    if (!r.painter) {
+        r.path = s.outputFileOverride;
+        if (r.path.isEmpty()) {
+            QDir().mkpath(desktop::Paths::printDir());
+            r.path = QDir(desktop::Paths::printDir())
+                         .filePath(tempPrintFileName(desktop::clock().now()).replace(".IMP", ".pdf"));
+        }
+        r.writer = newPdfWriter(s, r.path);
+        r.painter = std::make_unique<QPainter>();
+        if (!r.painter->begin(r.writer.get())) {
+            r.painter.reset();
+            r.writer.reset();
+            return;
+        }
+    } else {
+        r.writer->newPage();
+    }
+    drawPage(*r.painter, s);
+}
+
+// One printed document per page, on the printer of the print-setup dialog.
+void printerPage()
+{
+    const PrintState& s = printState();
+    QPrinter& printer = graphicPrinter();
+    printer.setPageOrientation(orientationOf(s));
+    printer.setDocName(shell::loginContext().NomeSistema);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    drawPage(painter, s);
+    painter.end();
+}
+
+void graphicPage()
+{
+    if (graphicGoesToFile(printState()))
+        pdfPage();
+    else
+        printerPage();
+}
+
+void graphicFinish()
+{
+    PdfReport& r = pdfReport();
+    if (!r.painter)
+        return;
+    r.painter->end();
+    r.painter.reset();
+    r.writer.reset();
+    const PrintState& s = printState();
+    if (s.destination == u'V' && s.outputFileOverride.isEmpty() && printHooks().openFile)
+        printHooks().openFile(r.path);
+}
+
+// Remote-desktop printing's progress window: the caption is all it shows.
+std::unique_ptr<QDialog>& progressWindow()
+{
+    static std::unique_ptr<QDialog> w;
+    return w;
+}
+
+void showProgress(const QString& caption)
+{
+    auto& w = progressWindow();
+    w = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::WindowTitleHint);
+    w->setWindowTitle(caption);
+    w->setFixedSize(300, 32);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        w->move(screen->availableGeometry().center() - w->rect().center());
+    w->show();
+}
+
+}  // namespace
+
+QFont pageFont(const PrintState& state)
+{
+    QFont f(QStringLiteral("Liberation Mono"));
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    int points = 12;
+    if (state.compression == kCompressed)
+        points = state.orientation == u'R' ? 7 : 8;
+    f.setPointSize(points);
+    return f;
+}
+
+void drawPage(QPainter& painter, const PrintState& state)
+{
+    const QFont font = pageFont(state);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QFontMetricsF metrics(font, painter.device());
+    const qreal charWidth = metrics.horizontalAdvance(u'M');
+    const int lines = std::min(state.pageLength, kPageLines);
+    const int width = std::min(state.pageWidth, kPageColumns);
+    qreal top = 0;
+    for (int line = 1; line <= lines; ++line) {
+        qreal x = 0;
+        for (int column = 1; column <= width; ++column) {
+            const QString cell = cellText(line, column);
+            if (drawnCell(cell))
+                painter.drawText(QPointF(x, top + metrics.ascent()), cell);
+            x += charWidth * cell.size();
+        }
+        top += metrics.height();
+    }
+}
+
+QImage renderPage(const PrintState& state, int dpi)
+{
+    const QPageLayout layout(QPageSize(QPageSize::A4), orientationOf(state), QMarginsF());
+    const QRect pixels = layout.fullRectPixels(dpi);
+    QImage image(pixels.size(), QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawPage(painter, state);
+    return image;
+}
+
+QPrinter& graphicPrinter()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+bool writePagePdf(const PrintState& state, const QString& path)
+{
+    auto writer = newPdfWriter(state, path);
+    QPainter painter;
+    if (!painter.begin(writer.get()))
+        return false;
+    drawPage(painter, state);
+    return painter.end();
+}
+
+void installPrintOutput()
+{
+    PrintHooks& h = printHooks();
+    h.openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    h.graphicPage = graphicPage;
+    h.graphicFinish = graphicFinish;
+    h.progressShow = showProgress;
+    h.progressCaption = [](const QString& caption) {
+        if (progressWindow())
+            progressWindow()->setWindowTitle(caption);
+    };
+    h.progressClose = [] { progressWindow().reset(); };
+    h.processEvents = [] { QCoreApplication::processEvents(); };
+}
+
+}  // namespace reports
