@@ -636,6 +636,7 @@ void TFoCadastroCliFor::setButtons(State state)
     BtnIncluir->setEnabled(browse);
     BtnAlterar->setEnabled(browse);
     BtnExcluir->setEnabled(browse);
+    BtnGravar->setEnabled(editing);
     BtnCancelar->setEnabled(editing || state == State::Consult);
     BtnConsultar->setEnabled(browse);
     BtnFechar->setEnabled(browse);
@@ -765,6 +766,8 @@ void TFoCadastroCliFor::BtnAlterarClick()
     if (!common::EditaRegistro(t))
         return;
     codConcAtStart_ = t.value(QStringLiteral("Cod_Conc")).toInt();
+    vend1AtStart_ = t.value(QStringLiteral("Cod_Vend1")).toInt();
+    limitAtEntry_ = t.value(QStringLiteral("LIMITCRED")).toDouble();
     if (!ensureClifor2Row()) {
         t.cancel();
         return;
@@ -846,6 +849,7 @@ void TFoCadastroCliFor::BtnExcluirClick()
 
 void TFoCadastroCliFor::BtnCancelarClick()
 {
+    checkHouseNumbers();
     const shell::LoginContext& ctx = shell::loginContext();
     store::Table& t = DMClifor->clifor();
     store::Table& c2 = DMClifor->clifor2();
@@ -1031,6 +1035,7 @@ bool TFoCadastroCliFor::eventFilter(QObject* watched, QEvent* event)
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this)
         return false;
+    fieldCheckEvent(w, event);
     if (event->type() == QEvent::FocusIn && w == EdPesquisa) {
         // Coming back to the window is no entry into the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

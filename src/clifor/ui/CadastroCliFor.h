@@ -5,9 +5,11 @@
 
 #include "clifor/CodeIntervals.h"
 #include "clifor/Register.h"
+#include "clifor/Save.h"
 #include "shell/ui/SingleWindow.h"
 
 class QCheckBox;
+class QDate;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -85,6 +87,7 @@ public:
     QPushButton* BtnIncluir = nullptr;
     QPushButton* BtnAlterar = nullptr;
     QPushButton* BtnExcluir = nullptr;
+    QPushButton* BtnGravar = nullptr;
     QPushButton* BtnCancelar = nullptr;
     QPushButton* BtnAjuda = nullptr;
     QPushButton* BtnFechar = nullptr;
@@ -93,6 +96,9 @@ public:
     void BtnIncluirClick();
     void BtnAlterarClick();
     void BtnExcluirClick();
+    // "Gravar": checks the client and, when every check passes, posts CLIFOR2 and CLIFOR,
+    // repairs undecided kinds and returns to the list on the saved code.
+    void BtnGravarClick();
     void BtnCancelarClick();
     void BtnConsultarClick();
     void BtnPesqAvancadaClick();
@@ -149,6 +155,28 @@ private:
     void refreshPrazo();
     void refreshConcept();
 
+    // ---- field checks and save (CadastroCliForSave.cpp) ----
+    void fieldCheckEvent(QWidget* w, QEvent* event);
+    bool isTaxNumberBox(QWidget* w) const;
+    void CgcExit(QLineEdit* box);
+    void DataCadastroExit();
+    void LimiteEnter();
+    void LimiteExit();
+    void CondPgtoEnter();
+    void TransfIcmsExit();
+    // The house-number check of the three addresses (messages only).
+    void checkHouseNumbers();
+    bool saveClient();
+    SaveBoxes saveBoxes() const;
+    bool saveChecks(const SaveBoxes& boxes, bool inserting);
+    bool writeAndPost(qint64 code, bool inserting);
+    void afterSave(qint64 code);
+    void checkConceptChange(qint64 code);
+    void appendRenovCli(qint64 code);
+    void copyBoxesIntoRow(const QDate& dataCadastro);
+    CodeIntervals currentIntervals();
+    QLineEdit* box(const QString& column) const;
+
     void FormShow();
     void applyOrder(RegisterOrder order);
     void applySituation();
@@ -188,6 +216,10 @@ private:
     int insertedCode_ = 0;
     int bank041_ = 0;
     int codConcAtStart_ = 0;
+    int vend1AtStart_ = 0;        // installation 121: the salesperson when the alteration began
+    double limitAtEntry_ = 0;     // the credit limit when its box was entered (or the alteration began)
+    QString transfIcmsAtEntry_;   // the ICMS transfer text when its box was entered
+    bool checking_ = false;       // a field check is showing its messages
     bool refused_ = false;
     bool filling_ = false;
     bool saveLayoutAtClose_ = true;

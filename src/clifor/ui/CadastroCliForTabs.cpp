@@ -304,7 +304,12 @@ void TFoCadastroCliFor::buildComplementares()
     QWidget* g = group(TabComplementares, QString(), 3);
     addBox(g, QStringLiteral("Codigo"), QStringLiteral("Cod_Clifor"), 6, Hold::Shown);
     addBox(g, QStringLiteral("Nome"), QStringLiteral("NOME"), 40, Hold::Shown);
-    addBox(g, QStringLiteral("Cpf / Cnpj"), QStringLiteral("CGC"), 14, Hold::Shown);
+    // A second box on the tax number: the two show one text and are checked alike.
+    QLineEdit* cgc = addBox(g, QStringLiteral("Cpf / Cnpj"), QStringLiteral("CGC"), 14, Hold::Snapshot);
+    cgc->setObjectName(QStringLiteral("EdCGC2"));
+    QLineEdit* cgcEndereco = qobject_cast<QLineEdit*>(fieldControl(QStringLiteral("CGC")));
+    connect(cgc, &QLineEdit::textChanged, cgcEndereco, &QLineEdit::setText);
+    connect(cgcEndereco, &QLineEdit::textChanged, cgc, &QLineEdit::setText);
     addBox(g, QStringLiteral("Rg ou Insc.Est."), QStringLiteral("INSC_EST"), 16, Hold::Shown);
     addBox(g, QStringLiteral("Cx.Postal"), QStringLiteral("CaixaPostal"), 10, Hold::Bound);
     addBox(g, QStringLiteral("Comissao"), QStringLiteral("COMISSAO"), 10, Hold::Bound);
@@ -454,6 +459,7 @@ void TFoCadastroCliFor::buildButtons()
     BtnIncluir = button(QStringLiteral("  Incluir"), "BtnIncluir");
     BtnAlterar = button(QStringLiteral("Alterar"), "BtnAlterar");
     BtnExcluir = button(QStringLiteral("Excluir"), "BtnExcluir");
+    BtnGravar = button(QStringLiteral("Gravar"), "BtnGravar");
     BtnCancelar = button(QStringLiteral("Cancelar"), "BtnCancelar");
     BtnAjuda = button(QStringLiteral("Ajuda?"), "BtnAjuda");
     BtnFechar = button(QStringLiteral("Fechar"), "BtnFechar");
@@ -464,6 +470,7 @@ void TFoCadastroCliFor::buildButtons()
     connect(BtnIncluir, &QPushButton::clicked, this, [this] { BtnIncluirClick(); });
     connect(BtnAlterar, &QPushButton::clicked, this, [this] { BtnAlterarClick(); });
     connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
+    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
     connect(BtnConsultar, &QPushButton::clicked, this, [this] { BtnConsultarClick(); });
     connect(BtnFechar, &QPushButton::clicked, this, &QWidget::close);

@@ -1,15 +1,59 @@
 #include "clifor/ui/CadastroCliForTour.h"
 
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 
+#include "clifor/DMClifor.h"
 #include "clifor/ui/CadastroCliFor.h"
 #include "clifor/ui/SelColunas.h"
+#include "desktop/ui/QtDialogs.h"
+#include "shell/LoginContext.h"
 #include "shell/ui/Tour.h"
 #include "store/GridModel.h"
 
 namespace clifor {
+
+namespace {
+
+// A new client typed in, as the operator has it on screen just before "Gravar".
+TFoCadastroCliFor* typeNewClient()
+{
+    TFoCadastroCliFor* w = AbreCadastroCliFor();
+    w->resize(1024, 768);
+    if (w->state() != TFoCadastroCliFor::State::Browse)
+        w->BtnCancelarClick();
+    const qint64 code =
+        readIntervals(DMClifor->limitcod(), shell::loginContext().Filial).of(CodeKind::Clientes).nextCode();
+    desktop::queueModalHandler([code](QDialog& d) {
+        auto* prompt = qobject_cast<QInputDialog*>(&d);
+        if (!prompt)
+            return int(QDialog::Rejected);
+        prompt->setTextValue(QString::number(code));
+        return int(QDialog::Accepted);
+    });
+    w->BtnIncluirClick();
+    if (w->state() != TFoCadastroCliFor::State::Insert)
+        return nullptr;
+    const std::pair<const char*, const char*> typed[] = {
+        {"NOME", "PADARIA BOM PAO LTDA"}, {"FANTASIA", "BOM PAO"},      {"E_Mail", "contato@bompao.com.br"},
+        {"CGC", "11222333000181"},        {"ENDERECO", "RUA DA PRAIA"}, {"NUMERO", "1250"},
+        {"BAIRRO", "CENTRO"},             {"CIDADE", "PORTO ALEGRE"},   {"ESTADO", "RS"},
+        {"COD_CEPEND", "90020000"},       {"DDDFone1", "51"},           {"TELEFONE1", "32215566"},
+    };
+    for (const auto& [column, text] : typed) {
+        if (auto* box = qobject_cast<QLineEdit*>(w->fieldControl(QString::fromLatin1(column))))
+            box->setText(QString::fromUtf8(text));
+    }
+    if (w->fieldText(QStringLiteral("Cod_Pais")).isEmpty())
+        qobject_cast<QLineEdit*>(w->fieldControl(QStringLiteral("Cod_Pais")))->setText(QStringLiteral("1058"));
+    return w;
+}
+
+}  // namespace
 
 void registerCadastroCliForTourSteps()
 {
@@ -34,6 +78,17 @@ void registerCadastroCliForTourSteps()
         w->DBGrid1->setCurrentIndex(w->listModel().index(0, 0));
         w->BtnAlterarClick();
         return w->state() == TFoCadastroCliFor::State::Alter ? w : nullptr;
+    });
+    tour::addStep(QStringLiteral("TFoCadastroCliFor_Incluir"), []() -> QWidget* { return typeNewClient(); });
+    tour::addStep(QStringLiteral("TFoCadastroCliFor_Gravar"), []() -> QWidget* {
+        // "Gravar" on the client typed in: back on the list, on the saved client.
+        TFoCadastroCliFor* w = FoCadastroCliFor;
+        if (!w || w->state() != TFoCadastroCliFor::State::Insert)
+            w = typeNewClient();
+        if (!w)
+            return nullptr;
+        w->BtnGravar->click();
+        return w->state() == TFoCadastroCliFor::State::Browse ? w : nullptr;
     });
 }
 
