@@ -44,6 +44,13 @@ void TableList::setFilter(const store::Condition& filter)
         reopenFinder();
 }
 
+void TableList::setLead(const QVariantList& lead)
+{
+    lead_ = lead;
+    if (order_ >= 0)
+        setOrder(order_);
+}
+
 QAbstractItemModel& TableList::model()
 {
     return *model_;
@@ -62,6 +69,10 @@ void TableList::setOrder(int column)
     order_ = column;
     model_->setFilter(filter_);
     model_->setIndexName(o->index);
+    // A range of the order, unlike a filter, pins the leading key: reads in both
+    // directions from any row stay seeks however large the table.
+    if (!lead_.isEmpty())
+        model_->setRange(lead_, lead_);
     reopenFinder();
 }
 
@@ -74,6 +85,7 @@ void TableList::reopenFinder()
 {
     finder_->close();
     finder_->setIndexName(orderOf(order_)->index);
+    finder_->setRange(lead_, lead_);
     finder_->setFilter(filter_);
     finder_->open();
 }

@@ -56,8 +56,8 @@ struct TableOrder {
 };
 
 // A list over one table, read lazily by the store's grid model in the order of an index.
-// `lead` holds the values the leading fields of every order are fixed to by `filter`
-// (the branch), so that a search can position by key.
+// `lead` holds the values the leading fields of every order are fixed to (the branch):
+// the list reads them as a range of the order, so that every read and search seeks by key.
 class TableList : public OrderedList {
 public:
     TableList(std::shared_ptr<store::Database> db, const QString& table, const QList<QPair<QString, QString>>& columns,
@@ -65,6 +65,7 @@ public:
     ~TableList() override;
 
     void setFilter(const store::Condition& filter);  // re-reads the list
+    void setLead(const QVariantList& lead);          // re-reads the list
 
     QAbstractItemModel& model() override;
     bool hasOrder(int column) const override;

@@ -45,7 +45,7 @@ std::unique_ptr<JoinedList> catalogueList(std::shared_ptr<store::Database> db)
     return list;
 }
 
-UnitsList::UnitsList(std::shared_ptr<store::Database> db)
+UnitsList::UnitsList(std::shared_ptr<store::Database> db, int filial)
     : JoinedList(std::move(db), kUnitsSelect, kUnitsBody, QStringLiteral("B.SEQ_EQUIP"),
                  {{"SEQ_EQUIP", "Seq"},
                   {"DESCRICAO", "Descrição"},
@@ -56,7 +56,8 @@ UnitsList::UnitsList(std::shared_ptr<store::Database> db)
                   {"VAZAO", "Vazão"},
                   {"PRESSAO", "Pressão"},
                   {"OBSERVACAO", "Observação"}},
-                 {{1, "A.DESCRICAO"}, {2, "C.DESCRICAO"}, {3, "D.DESCRICAO"}, {4, "E.DESCRICAO"}})
+                 {{1, "A.DESCRICAO"}, {2, "C.DESCRICAO"}, {3, "D.DESCRICAO"}, {4, "E.DESCRICAO"}}),
+      filial_(filial)
 {
     setClient(0);
 }
@@ -64,7 +65,13 @@ UnitsList::UnitsList(std::shared_ptr<store::Database> db)
 void UnitsList::setClient(int client)
 {
     client_ = client;
-    setParams({{"fil", kEquipmentBranch}, {"cli", client}});
+    setParams({{"fil", filial_}, {"cli", client}});
+}
+
+void UnitsList::setBranch(int filial)
+{
+    filial_ = filial;
+    setClient(client_);
 }
 
 std::unique_ptr<TableList> codeDescriptionList(std::shared_ptr<store::Database> db, const QString& table)

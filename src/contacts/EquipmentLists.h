@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "contacts/EquipmentTables.h"
 #include "contacts/OrderedList.h"
 
 namespace contacts {
@@ -17,12 +18,15 @@ std::unique_ptr<JoinedList> catalogueList(std::shared_ptr<store::Database> db);
 // "Modelo". A unit whose entry, type, brand or model is missing is not listed.
 class UnitsList : public JoinedList {
 public:
-    explicit UnitsList(std::shared_ptr<store::Database> db);
+    // `filial`: the branch the units are read under.
+    explicit UnitsList(std::shared_ptr<store::Database> db, int filial = kEquipmentBranch);
     void setClient(int client);  // does not re-read
+    void setBranch(int filial);  // does not re-read
     int client() const { return client_; }
 
 private:
     int client_ = 0;
+    int filial_;
 };
 
 // Types, brands or models: "Código" and "Descrição", both orders.

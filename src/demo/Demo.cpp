@@ -9,6 +9,7 @@
 #include "common/Permissions.h"
 #include "common/TaxNumbers.h"
 #include "common/TextRoutines.h"
+#include "contacts/ContactLog.h"
 #include "contacts/EquipmentTables.h"
 #include "demo/RowWriter.h"
 #include "demo/SampleData.h"
@@ -516,6 +517,7 @@ void createInstallation()
         w.writeLookups();
         w.writeRegister();
         contacts::fillDemoEquipment(w.db);
+        contacts::fillDemoContacts(w.db, kToday);
         tx.commit();
     }
 }

@@ -67,6 +67,16 @@ Condition Condition::in(const QString& field, const QVariantList& values)
     return c;
 }
 
+Condition Condition::exists(const QString& table, const QStringList& fields)
+{
+    Condition c;
+    c.op_ = Op::Exists;
+    c.field_ = table;
+    for (const QString& f : fields)
+        c.values_.append(f);
+    return c;
+}
+
 Condition Condition::operator&&(const Condition& o) const
 {
     if (isTrue())

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QVariant>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 #include <vector>
@@ -11,7 +12,7 @@ namespace store {
 // ever a value here; the store renders the condition to SQL with placeholders.
 class Condition {
 public:
-    enum class Op { True, Eq, Ne, Lt, Le, Gt, Ge, IsNull, NotNull, StartsWith, Contains, In, And, Or, Not };
+    enum class Op { True, Eq, Ne, Lt, Le, Gt, Ge, IsNull, NotNull, StartsWith, Contains, In, And, Or, Not, Exists };
 
     Condition();  // always true
     static Condition eq(const QString& field, const QVariant& v);
@@ -26,6 +27,9 @@ public:
     static Condition startsWith(const QString& field, const QString& text, bool caseInsensitive = true);
     static Condition contains(const QString& field, const QString& text, bool caseInsensitive = true);
     static Condition in(const QString& field, const QVariantList& values);
+    // A row of `table` (same database) exists whose `fields` equal this row's fields of the
+    // same names: a correlated EXISTS, which an index of `table` leading with `fields` serves.
+    static Condition exists(const QString& table, const QStringList& fields);
 
     Condition operator&&(const Condition& o) const;
     Condition operator||(const Condition& o) const;

@@ -344,6 +344,21 @@ Fragment renderCondition(const Condition& c, const TableDef& def, const QSet<QSt
         out.params = f.params;
         return out;
     }
+    case Condition::Op::Exists: {
+        // The inner table gets an alias of its own, so it may even be the outer table.
+        QStringList terms;
+        for (const QVariant& v : c.values()) {
+            const FieldDef* f = def.field(v.toString());
+            if (!f)
+                throw Error(Error::Kind::NoSuchField, QStringLiteral("Field '%1' not found").arg(v.toString()));
+            const QString col = quote(columnName(f->name));
+            terms.append(QStringLiteral("vv_x.%1 = %2.%1").arg(col, quote(def.sqlName())));
+        }
+        out.text = QStringLiteral("EXISTS (SELECT 1 FROM %1 vv_x WHERE %2)")
+                       .arg(quote(TableDef::canonicalName(c.field())),
+                            terms.isEmpty() ? QStringLiteral("1 = 1") : terms.join(QLatin1String(" AND ")));
+        return out;
+    }
     default:
         break;
     }

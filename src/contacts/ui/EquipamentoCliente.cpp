@@ -30,41 +30,6 @@ namespace {
 
 const QString kUnits = QStringLiteral("EquipCli.db");
 
-QPushButton* button(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* heading(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
-
-QWidget* tab(const char* name)
-{
-    auto* w = new QWidget;
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-void name(ListPanel* panel, const char* grid, const char* search)
-{
-    panel->grid->setObjectName(QString::fromLatin1(grid));
-    panel->search->setObjectName(QString::fromLatin1(search));
-}
-
-bool entering(const store::Table& t)
-{
-    return t.state() == store::CursorState::Edit || t.state() == store::CursorState::Insert;
-}
-
 std::shared_ptr<store::Database> clientDatabase(std::shared_ptr<store::Database> clients)
 {
     registerEquipmentTables();  // the register's city order
@@ -90,16 +55,16 @@ TFoCadEquipamentoCliente::TFoCadEquipamentoCliente(std::shared_ptr<store::Databa
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabClientes = tab("TabClientes");
-    TabEquipamentos = tab("TabEquipamentos");
-    TabCadastro = tab("TabCadastro");
+    TabClientes = namedPage("TabClientes");
+    TabEquipamentos = namedPage("TabEquipamentos");
+    TabCadastro = namedPage("TabCadastro");
     PageControl1->addTab(TabClientes, QStringLiteral("Clientes"));
     PageControl1->addTab(TabEquipamentos, QStringLiteral("Equipamentos"));
     PageControl1->addTab(TabCadastro, QStringLiteral("Cadastro"));
 
     // "Clientes"
     clientPanel_ = new ListPanel(*clientList_, TabClientes);
-    name(clientPanel_, "GridClientes", "EdPesqCliente");
+    nameParts(clientPanel_, "GridClientes", "EdPesqCliente");
     GridClientes = clientPanel_->grid;
     EdPesqCliente = clientPanel_->search;
     GridClientes->setColumnWidth(0, 70);
@@ -107,7 +72,7 @@ TFoCadEquipamentoCliente::TFoCadEquipamentoCliente(std::shared_ptr<store::Databa
     GridClientes->setColumnWidth(2, 220);
     CkSomenteComEquipamento = new QCheckBox(QStringLiteral("Somente clientes com Equipamento"), TabClientes);
     CkSomenteComEquipamento->setObjectName(QStringLiteral("CkSomenteComEquipamento"));
-    BotaoFechar = button("BotaoFechar", QStringLiteral("Fechar"), TabClientes);
+    BotaoFechar = namedButton("BotaoFechar", QStringLiteral("Fechar"), TabClientes);
     {
         auto* bar = new QHBoxLayout;
         bar->addWidget(clientPanel_->caption);
@@ -120,18 +85,18 @@ TFoCadEquipamentoCliente::TFoCadEquipamentoCliente(std::shared_ptr<store::Databa
     }
 
     // "Equipamentos"
-    LbEquipamentos = heading(QStringLiteral("Equipamentos do Cliente"), TabEquipamentos);
+    LbEquipamentos = boldLabel(QStringLiteral("Equipamentos do Cliente"), TabEquipamentos);
     unitPanel_ = new ListPanel(*unitList_, TabEquipamentos);
-    name(unitPanel_, "GridEquipamentos", "EdPesqEquipamento");
+    nameParts(unitPanel_, "GridEquipamentos", "EdPesqEquipamento");
     GridEquipamentos = unitPanel_->grid;
     EdPesqEquipamento = unitPanel_->search;
     GridEquipamentos->setColumnWidth(0, 40);
     GridEquipamentos->setColumnWidth(1, 200);
     GridEquipamentos->setColumnWidth(2, 170);
-    BotaoIncluir = button("BotaoIncluir", QStringLiteral("Incluir"), TabEquipamentos);
-    BotaoAlterar = button("BotaoAlterar", QStringLiteral("Alterar"), TabEquipamentos);
-    BotaoExcluir = button("BotaoExcluir", QStringLiteral("Excluir"), TabEquipamentos);
-    BotaoVoltar = button("BotaoVoltar", QStringLiteral("Voltar"), TabEquipamentos);
+    BotaoIncluir = namedButton("BotaoIncluir", QStringLiteral("Incluir"), TabEquipamentos);
+    BotaoAlterar = namedButton("BotaoAlterar", QStringLiteral("Alterar"), TabEquipamentos);
+    BotaoExcluir = namedButton("BotaoExcluir", QStringLiteral("Excluir"), TabEquipamentos);
+    BotaoVoltar = namedButton("BotaoVoltar", QStringLiteral("Voltar"), TabEquipamentos);
     {
         auto* bar = new QHBoxLayout;
         bar->addWidget(unitPanel_->caption);
@@ -145,9 +110,9 @@ TFoCadEquipamentoCliente::TFoCadEquipamentoCliente(std::shared_ptr<store::Databa
     }
 
     // "Cadastro"
-    LbEscolher = heading(QStringLiteral("Escolher um Equipamento"), TabCadastro);
+    LbEscolher = boldLabel(QStringLiteral("Escolher um Equipamento"), TabCadastro);
     cataloguePanel_ = new ListPanel(*catalogueList_, TabCadastro);
-    name(cataloguePanel_, "GridCatalogo", "EdPesqCatalogo");
+    nameParts(cataloguePanel_, "GridCatalogo", "EdPesqCatalogo");
     GridCatalogo = cataloguePanel_->grid;
     EdPesqCatalogo = cataloguePanel_->search;
     GridCatalogo->setColumnWidth(1, 220);
@@ -161,8 +126,8 @@ TFoCadEquipamentoCliente::TFoCadEquipamentoCliente(std::shared_ptr<store::Databa
     EdObservacao = new QLineEdit(TabCadastro);
     EdObservacao->setObjectName(QStringLiteral("EdObservacao"));
     EdObservacao->setMaxLength(60);
-    BotaoGravar = button("BotaoGravar", QStringLiteral("Gravar"), TabCadastro);
-    BotaoCancelar = button("BotaoCancelar", QStringLiteral("Cancelar"), TabCadastro);
+    BotaoGravar = namedButton("BotaoGravar", QStringLiteral("Gravar"), TabCadastro);
+    BotaoCancelar = namedButton("BotaoCancelar", QStringLiteral("Cancelar"), TabCadastro);
     {
         auto* search = new QHBoxLayout;
         search->addWidget(cataloguePanel_->caption);

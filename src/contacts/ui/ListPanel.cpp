@@ -7,6 +7,7 @@
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPalette>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -15,6 +16,7 @@
 #include "contacts/OrderedList.h"
 #include "desktop/Dialogs.h"
 #include "store/Error.h"
+#include "store/Table.h"
 
 namespace contacts {
 
@@ -57,17 +59,59 @@ void showStoreError(const QString& what, const std::exception& e)
                                   desktop::MsgKind::Error, desktop::Buttons::Ok);
 }
 
+QPushButton* namedButton(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QTableView* namedGrid(const char* name, QAbstractItemModel* model, QWidget* parent)
+{
+    auto* g = new QTableView(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setModel(model);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->setDefaultSectionSize(20);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setHighlightSections(false);
+    return g;
+}
+
+QWidget* namedPage(const char* name)
+{
+    auto* w = new QWidget;
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QLabel* boldLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+void nameParts(ListPanel* panel, const char* grid, const char* search)
+{
+    panel->grid->setObjectName(QString::fromLatin1(grid));
+    panel->search->setObjectName(QString::fromLatin1(search));
+}
+
+bool entering(const store::Table& table)
+{
+    return table.state() == store::CursorState::Edit || table.state() == store::CursorState::Insert;
+}
+
 ListPanel::ListPanel(OrderedList& list, QWidget* parent) : QObject(parent), list_(list)
 {
     titles_ = new TitleColours(list, this);
-    grid = new QTableView(parent);
-    grid->setModel(titles_);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->setDefaultSectionSize(20);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setHighlightSections(false);
+    grid = namedGrid("", titles_, parent);
     grid->horizontalHeader()->setSectionsClickable(true);
 
     caption = new QLabel(QStringLiteral("Pesquizar"), parent);

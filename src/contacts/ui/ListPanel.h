@@ -3,11 +3,17 @@
 #include <QObject>
 #include <QVariant>
 
+class QAbstractItemModel;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class QWidget;
+
+namespace store {
+class Table;
+}
 
 namespace contacts {
 
@@ -55,6 +61,16 @@ private:
 
 // A failure of the store in an equipment window, shown to the operator.
 void showStoreError(const QString& what, const std::exception& e);
+
+// Pieces the contacts windows are built from: a named button that Enter never presses by
+// default, a named page of a tab or stack, a bold caption, the names of a panel's grid and
+// search box, and whether a cursor holds a row being entered (edit or insert).
+QPushButton* namedButton(const char* name, const QString& caption, QWidget* parent);
+QTableView* namedGrid(const char* name, QAbstractItemModel* model, QWidget* parent);  // read only, whole rows
+QWidget* namedPage(const char* name);
+QLabel* boldLabel(const QString& text, QWidget* parent);
+void nameParts(ListPanel* panel, const char* grid, const char* search);
+bool entering(const store::Table& table);
 
 // The equipment windows show one tab at a time: `tab` alone is visible and current.
 void showOnlyTab(QTabWidget* tabs, QWidget* tab);

@@ -21,18 +21,6 @@
 
 namespace contacts {
 
-namespace {
-
-QPushButton* button(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
-
 RegisterWindow::RegisterWindow(const Setup& setup, std::shared_ptr<store::Database> db,
                                std::unique_ptr<OrderedList> list, QWidget* parent)
     : QWidget(parent, Qt::Window), setup_(setup), db_(std::move(db)), list_(std::move(list)), table_(db_, setup.table)
@@ -55,10 +43,10 @@ RegisterWindow::RegisterWindow(const Setup& setup, std::shared_ptr<store::Databa
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     EdPesquisa = panel_->search;
     EdPesquisa->setObjectName(QStringLiteral("EdPesquisa"));
-    BotaoIncluir = button("BotaoIncluir", QStringLiteral("Incluir"), TabLista);
-    BotaoAlterar = button("BotaoAlterar", QStringLiteral("Alterar"), TabLista);
-    BotaoExcluir = button("BotaoExcluir", QStringLiteral("Excluir"), TabLista);
-    BotaoFechar = button("BotaoFechar", QStringLiteral("Fechar"), TabLista);
+    BotaoIncluir = namedButton("BotaoIncluir", QStringLiteral("Incluir"), TabLista);
+    BotaoAlterar = namedButton("BotaoAlterar", QStringLiteral("Alterar"), TabLista);
+    BotaoExcluir = namedButton("BotaoExcluir", QStringLiteral("Excluir"), TabLista);
+    BotaoFechar = namedButton("BotaoFechar", QStringLiteral("Fechar"), TabLista);
     auto* bar = new QHBoxLayout;
     bar->addWidget(panel_->caption);
     bar->addWidget(EdPesquisa, 1);
@@ -69,8 +57,8 @@ RegisterWindow::RegisterWindow(const Setup& setup, std::shared_ptr<store::Databa
     lista->addLayout(bar);
 
     form_ = new QFormLayout;
-    BotaoGravar = button("BotaoGravar", QStringLiteral("Gravar"), TabCadastro);
-    BotaoCancelar = button("BotaoCancelar", QStringLiteral("Cancelar"), TabCadastro);
+    BotaoGravar = namedButton("BotaoGravar", QStringLiteral("Gravar"), TabCadastro);
+    BotaoCancelar = namedButton("BotaoCancelar", QStringLiteral("Cancelar"), TabCadastro);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(BotaoGravar);

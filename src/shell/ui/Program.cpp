@@ -17,6 +17,7 @@
 #include "consult/ClientSearch.h"
 #include "contacts/ContactTables.h"
 #include "contacts/EquipmentTables.h"
+#include "contacts/ui/ContatoCliente.h"
 #include "contacts/ui/EquipmentMenu.h"
 #include "consult/ui/PesquisaCliForTour.h"
 #include "desktop/Dates.h"
@@ -86,6 +87,7 @@ void createStartupObjects()
     TfoMenuVocalis::setOpener(QStringLiteral("MarcaEquipamento1"), [] { contacts::openMarcaEquipamento(); });
     TfoMenuVocalis::setOpener(QStringLiteral("ModeloEquipamento1"), [] { contacts::openModeloEquipamento(); });
     TfoMenuVocalis::setOpener(QStringLiteral("TipoEquipamento1"), [] { contacts::openTipoEquipamento(); });
+    TfoMenuVocalis::setOpener(QStringLiteral("Contatos1"), [] { contacts::openContatos(); });
     TfoMenuVocalis::setOpener(QStringLiteral("PorVendedor1"), [] { reports::openRelPorVendedor(); });
 }
 
@@ -166,6 +168,7 @@ void registerTourSteps()
     clifor::registerCadastroCliForTourSteps();
     consult::registerClientSearchTourSteps();
     contacts::registerEquipmentTourSteps();
+    contacts::registerContactTourSteps();
     reports::registerReportsTourSteps();
     reports::registerPrintTourSteps();
 }

@@ -1,0 +1,829 @@
+#include "contacts/ui/ContatoCliente.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "clifor/Location.h"
+#include "common/RecordLock.h"
+#include "common/ui/KeyPreview.h"
+#include "contacts/ContactLog.h"
+#include "contacts/ContactTables.h"
+#include "contacts/EquipmentLists.h"
+#include "contacts/EquipmentTables.h"
+#include "contacts/ui/ListPanel.h"
+#include "desktop/Dates.h"
+#include "desktop/Dialogs.h"
+#include "shell/ConfirmaSenha.h"
+#include "shell/LoginContext.h"
+#include "store/Database.h"
+#include "store/GridModel.h"
+#include "store/Query.h"
+
+namespace contacts {
+
+TFoCadContatoCliente* foCadContatoCliente = nullptr;
+
+namespace {
+
+// The access code that guards changing and deleting a contact.
+const int kContactAccessCode = 200;
+
+QLineEdit* field(const char* name, int width, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (width > 0)
+        e->setMaxLength(width);
+    return e;
+}
+
+QLineEdit* readOnlyField(const char* name, QWidget* parent)
+{
+    QLineEdit* e = field(name, 0, parent);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+QLineEdit* dateField(const char* name, QWidget* parent)
+{
+    QLineEdit* e = field(name, 0, parent);
+    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    e->setMaximumWidth(100);
+    return e;
+}
+
+// The area being worked in has the tooltip colour, the other one the button colour.
+void setAreaEnabled(QWidget* area, bool enabled)
+{
+    area->setEnabled(enabled);
+    QPalette p = area->palette();
+    p.setColor(QPalette::Window, enabled ? QPalette().color(QPalette::ToolTipBase) : QPalette().color(QPalette::Button));
+    area->setPalette(p);
+    area->setAutoFillBackground(true);
+}
+
+// A typed date: empty (all blanks) gives null; a date the calendar lacks is refused.
+bool readDate(const QLineEdit* edit, QVariant& out)
+{
+    const QString text = edit->text();
+    if (QString(text).remove(QLatin1Char('/')).trimmed().isEmpty()) {
+        out = QVariant(QMetaType::fromType<QDate>());
+        return true;
+    }
+    const QDate date = desktop::parseDate(text);
+    if (!date.isValid()) {
+        desktop::dialogs().messageDlg(QStringLiteral("'%1' is not a valid date").arg(edit->displayText()),
+                                      desktop::MsgKind::Error, desktop::Buttons::Ok);
+        return false;
+    }
+    out = date;
+    return true;
+}
+
+// The row of a grid model standing on `key` (the nearest at or after it).
+void selectKey(QTableView* view, store::GridModel& model, const QVariantList& key)
+{
+    int row = model.rowCount() > 0 ? 0 : -1;
+    if (key.size() > 0 && !key.back().isNull() && model.rowCount() > 0)
+        row = model.findNearest(key);
+    view->setCurrentIndex(row < 0 ? QModelIndex() : model.index(row, 0));
+}
+
+QVariant currentField(const QTableView* view, const store::GridModel& model, const QString& field)
+{
+    const QModelIndex i = view->currentIndex();
+    return i.isValid() ? model.fieldValue(i.row(), field) : QVariant();
+}
+
+std::shared_ptr<store::Database> companyDatabase(std::shared_ptr<store::Database> db)
+{
+    registerContactTables();
+    registerEquipmentTables();  // the clients' city order
+    return db ? db : store::Aliases::database(QString::fromLatin1(clifor::kCompanyAlias));
+}
+
+}  // namespace
+
+TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
+                                           std::shared_ptr<store::Database> clients, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      ref_(foCadContatoCliente, this),
+      db_(companyDatabase(std::move(db))),
+      contatos_(db_, QStringLiteral("Contatos.db")),
+      pessoas_(db_, QStringLiteral("CttCliFo.db")),
+      filial_(shell::loginContext().Filial)
+{
+    if (!clients)
+        clients = clifor::databaseFor(QStringLiteral("CLIFOR.DB"), shell::loginContext());
+    salespersonList_ = std::make_unique<SalespersonList>(db_, filial_);
+    clientList_ = std::make_unique<ContactClientList>(clients, db_, filial_);
+    unitList_ = std::make_unique<UnitsList>(db_, filial_);
+    contactGrid_ = std::make_unique<store::GridModel>(db_, QStringLiteral("Contatos.db"));
+    contactGrid_->setColumns({{"NumContato", "Nº Contato"}, {"DataContato", "Data Contato"}, {"ProxContato", "Próx.Contato"}});
+    personGrid_ = std::make_unique<store::GridModel>(db_, QStringLiteral("CttCliFo.db"));
+    personGrid_->setColumns({{"Sequencia", "Seq."},
+                             {"Nome", "Nome"},
+                             {"Cargo", "Cargo"},
+                             {"Telefone", "Telefone"},
+                             {"Celular", "Celular"},
+                             {"Email", "Email"},
+                             {"Aniversario", "Aniversário"}});
+
+    setObjectName(QStringLiteral("foCadContatoCliente"));
+    setWindowTitle(QStringLiteral("Cadastro de Cotatos com Clientes / Fornecedores"));
+    new common::EnterMovesFocus(this);
+
+    Paginas = new QStackedWidget(this);
+    Paginas->setObjectName(QStringLiteral("Paginas"));
+
+    // The salesperson chooser
+    PanelVendedor = namedPage("PanelVendedor");
+    salespersonPanel_ = new ListPanel(*salespersonList_, PanelVendedor);
+    nameParts(salespersonPanel_, "GridVendedor", "EdPesqVendedor");
+    GridVendedor = salespersonPanel_->grid;
+    EdPesqVendedor = salespersonPanel_->search;
+    GridVendedor->setColumnWidth(0, 70);
+    GridVendedor->setColumnWidth(1, 300);
+    BotaoOK = namedButton("BotaoOK", QStringLiteral("OK"), PanelVendedor);
+    BotaoFechar = namedButton("BotaoFechar", QStringLiteral("Fechar"), PanelVendedor);
+    {
+        auto* search = new QHBoxLayout;
+        search->addWidget(salespersonPanel_->caption);
+        search->addWidget(EdPesqVendedor, 1);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        buttons->addWidget(BotaoOK);
+        buttons->addWidget(BotaoFechar);
+        auto* column = new QVBoxLayout;
+        column->addWidget(boldLabel(QStringLiteral("Vendedores"), PanelVendedor));
+        column->addWidget(GridVendedor, 1);
+        column->addLayout(search);
+        column->addLayout(buttons);
+        auto* layout = new QHBoxLayout(PanelVendedor);
+        layout->addStretch(1);
+        layout->addLayout(column, 3);
+        layout->addStretch(1);
+    }
+    Paginas->addWidget(PanelVendedor);
+
+    // The tabs, under the current client's name
+    PanelCliente = namedPage("PanelCliente");
+    LbNomeCliente = boldLabel(QString(), PanelCliente);
+    LbNomeCliente->setObjectName(QStringLiteral("LbNomeCliente"));
+    LbNomeCliente->setAlignment(Qt::AlignCenter);
+    PageControl1 = new QTabWidget(PanelCliente);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabClientes = namedPage("TabClientes");
+    TabContatos = namedPage("TabContatos");
+    TabPessoas = namedPage("TabPessoas");
+    TabEquipamento = namedPage("TabEquipamento");
+    PageControl1->addTab(TabClientes, QStringLiteral("Clientes/Fornec"));
+    PageControl1->addTab(TabContatos, QStringLiteral("Contatos"));
+    PageControl1->addTab(TabPessoas, QStringLiteral("Pessoas"));
+    PageControl1->addTab(TabEquipamento, QStringLiteral("Equipamento"));
+    {
+        auto* layout = new QVBoxLayout(PanelCliente);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(LbNomeCliente);
+        layout->addWidget(PageControl1, 1);
+    }
+    Paginas->addWidget(PanelCliente);
+
+    // "Clientes/Fornec"
+    clientPanel_ = new ListPanel(*clientList_, TabClientes);
+    nameParts(clientPanel_, "GridClientes", "EdPesqCliente");
+    GridClientes = clientPanel_->grid;
+    EdPesqCliente = clientPanel_->search;
+    GridClientes->setColumnWidth(0, 70);
+    GridClientes->setColumnWidth(1, 420);
+    GridClientes->setColumnWidth(2, 240);
+    GridClientes->horizontalHeader()->setStretchLastSection(true);
+    CkSomenteComContatos = new QCheckBox(QStringLiteral("Somente clientes com contatos"), TabClientes);
+    CkSomenteComContatos->setObjectName(QStringLiteral("CkSomenteComContatos"));
+    EdFone1 = readOnlyField("EdFone1", TabClientes);
+    EdFone2 = readOnlyField("EdFone2", TabClientes);
+    EdCnpj = readOnlyField("EdCnpj", TabClientes);
+    EdInscEst = readOnlyField("EdInscEst", TabClientes);
+    BotaoContatos = namedButton("BotaoContatos", QStringLiteral("Contatos"), TabClientes);
+    BotaoVoltarClientes = namedButton("BotaoVoltarClientes", QStringLiteral("Voltar"), TabClientes);
+    {
+        auto* search = new QHBoxLayout;
+        search->addWidget(clientPanel_->caption);
+        search->addWidget(EdPesqCliente, 1);
+        search->addWidget(CkSomenteComContatos);
+        auto* data = new QGridLayout;
+        data->addWidget(new QLabel(QStringLiteral("Fone1"), TabClientes), 0, 0);
+        data->addWidget(EdFone1, 0, 1);
+        data->addWidget(new QLabel(QStringLiteral("Fone2"), TabClientes), 0, 2);
+        data->addWidget(EdFone2, 0, 3);
+        data->addWidget(new QLabel(QStringLiteral("CNPJ"), TabClientes), 1, 0);
+        data->addWidget(EdCnpj, 1, 1);
+        data->addWidget(new QLabel(QStringLiteral("Inscr.Est."), TabClientes), 1, 2);
+        data->addWidget(EdInscEst, 1, 3);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        buttons->addWidget(BotaoContatos);
+        buttons->addWidget(BotaoVoltarClientes);
+        auto* layout = new QVBoxLayout(TabClientes);
+        layout->addWidget(GridClientes, 1);
+        layout->addLayout(search);
+        layout->addLayout(data);
+        layout->addLayout(buttons);
+    }
+
+    // "Contatos": the list area above, the editor area below
+    PanelLista = new QFrame(TabContatos);
+    PanelLista->setObjectName(QStringLiteral("PanelLista"));
+    GridContatos = namedGrid("GridContatos", contactGrid_.get(), PanelLista);
+    GridContatos->horizontalHeader()->setStretchLastSection(true);
+    GridContatos->setColumnWidth(0, 90);
+    GridContatos->setColumnWidth(1, 110);
+    GridContatos->setColumnWidth(2, 110);
+    BotaoIncluir = namedButton("BotaoIncluir", QStringLiteral("Incluir"), PanelLista);
+    BotaoAlterar = namedButton("BotaoAlterar", QStringLiteral("Alterar"), PanelLista);
+    BotaoExcluir = namedButton("BotaoExcluir", QStringLiteral("Excluir"), PanelLista);
+    BotaoVoltarContatos = namedButton("BotaoVoltarContatos", QStringLiteral("Voltar"), PanelLista);
+    {
+        auto* buttons = new QVBoxLayout;
+        for (QPushButton* b : {BotaoIncluir, BotaoAlterar, BotaoExcluir, BotaoVoltarContatos})
+            buttons->addWidget(b);
+        buttons->addStretch(1);
+        auto* layout = new QHBoxLayout(PanelLista);
+        layout->addWidget(GridContatos, 1);
+        layout->addLayout(buttons);
+    }
+    PanelEditor = new QFrame(TabContatos);
+    PanelEditor->setObjectName(QStringLiteral("PanelEditor"));
+    CbPessoa = new QComboBox(PanelEditor);
+    CbPessoa->setObjectName(QStringLiteral("CbPessoa"));
+    CbPessoa->setMinimumWidth(300);
+    EdDataContato = dateField("EdDataContato", PanelEditor);
+    EdProxContato = dateField("EdProxContato", PanelEditor);
+    MmObservacoes = new QPlainTextEdit(PanelEditor);
+    MmObservacoes->setObjectName(QStringLiteral("MmObservacoes"));
+    MmObservacoes->setTabChangesFocus(true);
+    BotaoGravar = namedButton("BotaoGravar", QStringLiteral("Gravar"), PanelEditor);
+    BotaoCancelar = namedButton("BotaoCancelar", QStringLiteral("Cancelar"), PanelEditor);
+    {
+        auto* form = new QFormLayout;
+        form->addRow(QStringLiteral("Pessoa"), CbPessoa);
+        form->addRow(QStringLiteral("Data"), EdDataContato);
+        form->addRow(QStringLiteral("Próximo Contato"), EdProxContato);
+        form->addRow(QStringLiteral("Observações"), MmObservacoes);
+        auto* buttons = new QVBoxLayout;
+        buttons->addWidget(BotaoGravar);
+        buttons->addWidget(BotaoCancelar);
+        buttons->addStretch(1);
+        auto* layout = new QHBoxLayout(PanelEditor);
+        layout->addLayout(form, 1);
+        layout->addLayout(buttons);
+        auto* tab = new QVBoxLayout(TabContatos);
+        tab->addWidget(PanelLista, 1);
+        tab->addWidget(PanelEditor, 1);
+    }
+
+    // "Pessoas"
+    GridPessoas = namedGrid("GridPessoas", personGrid_.get(), TabPessoas);
+    GridPessoas->horizontalHeader()->setStretchLastSection(true);
+    GridPessoas->setColumnWidth(0, 40);
+    GridPessoas->setColumnWidth(1, 220);
+    GridPessoas->setColumnWidth(5, 200);
+    BotaoIncluirPessoa = namedButton("BotaoIncluirPessoa", QStringLiteral("Incluir"), TabPessoas);
+    BotaoAlterarPessoa = namedButton("BotaoAlterarPessoa", QStringLiteral("Alterar"), TabPessoas);
+    BotaoExcluirPessoa = namedButton("BotaoExcluirPessoa", QStringLiteral("Excluir"), TabPessoas);
+    BotaoVoltarPessoas = namedButton("BotaoVoltarPessoas", QStringLiteral("Voltar"), TabPessoas);
+    EdNome = field("EdNome", 40, TabPessoas);
+    EdCargo = field("EdCargo", 20, TabPessoas);
+    EdTelefone = field("EdTelefone", 15, TabPessoas);
+    EdCelular = field("EdCelular", 15, TabPessoas);
+    EdEmail = field("EdEmail", 50, TabPessoas);
+    EdAniversario = field("EdAniversario", 4, TabPessoas);
+    EdAniversario->setMaximumWidth(60);
+    BotaoGravarPessoa = namedButton("BotaoGravarPessoa", QStringLiteral("Gravar"), TabPessoas);
+    BotaoCancelarPessoa = namedButton("BotaoCancelarPessoa", QStringLiteral("Cancelar"), TabPessoas);
+    {
+        auto* listButtons = new QVBoxLayout;
+        for (QPushButton* b : {BotaoIncluirPessoa, BotaoAlterarPessoa, BotaoExcluirPessoa, BotaoVoltarPessoas})
+            listButtons->addWidget(b);
+        listButtons->addStretch(1);
+        auto* list = new QHBoxLayout;
+        list->addWidget(GridPessoas, 1);
+        list->addLayout(listButtons);
+        auto* birthday = new QHBoxLayout;
+        birthday->addWidget(EdAniversario);
+        birthday->addWidget(new QLabel(QStringLiteral("ddmm"), TabPessoas));
+        birthday->addStretch(1);
+        auto* form = new QFormLayout;
+        form->addRow(QStringLiteral("Nome"), EdNome);
+        form->addRow(QStringLiteral("Cargo"), EdCargo);
+        form->addRow(QStringLiteral("Telefone"), EdTelefone);
+        form->addRow(QStringLiteral("Celular"), EdCelular);
+        form->addRow(QStringLiteral("Email"), EdEmail);
+        form->addRow(QStringLiteral("Aniversário"), birthday);
+        auto* editButtons = new QVBoxLayout;
+        editButtons->addWidget(BotaoGravarPessoa);
+        editButtons->addWidget(BotaoCancelarPessoa);
+        editButtons->addStretch(1);
+        auto* editor = new QHBoxLayout;
+        editor->addLayout(form, 1);
+        editor->addLayout(editButtons);
+        auto* layout = new QVBoxLayout(TabPessoas);
+        layout->addLayout(list, 1);
+        layout->addLayout(editor);
+    }
+
+    // "Equipamento": read only, in the order of its description
+    GridEquipamento = namedGrid("GridEquipamento", unitList_.get(), TabEquipamento);
+    GridEquipamento->horizontalHeader()->setStretchLastSection(true);
+    GridEquipamento->setColumnWidth(0, 40);
+    GridEquipamento->setColumnWidth(1, 200);
+    BotaoVoltarEquipamento = namedButton("BotaoVoltarEquipamento", QStringLiteral("Voltar"), TabEquipamento);
+    {
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        buttons->addWidget(BotaoVoltarEquipamento);
+        auto* layout = new QVBoxLayout(TabEquipamento);
+        layout->addWidget(GridEquipamento, 1);
+        layout->addLayout(buttons);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(Paginas);
+    resize(1000, 640);
+    editContact(false);
+    editPerson(false);
+
+    connect(BotaoOK, &QPushButton::clicked, this, [this] { BotaoOKClick(); });
+    connect(BotaoFechar, &QPushButton::clicked, this, [this] { close(); });
+    connect(GridClientes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { clientChanged(); });
+    connect(CkSomenteComContatos, &QCheckBox::toggled, this, [this] { CkSomenteComContatosClick(); });
+    connect(clientPanel_, &ListPanel::rowActivated, this, [this] { BotaoContatosClick(); });
+    connect(BotaoContatos, &QPushButton::clicked, this, [this] { BotaoContatosClick(); });
+    connect(BotaoVoltarClientes, &QPushButton::clicked, this, [this] { BotaoVoltarClientesClick(); });
+    connect(GridContatos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { showSelectedContact(); });
+    connect(BotaoIncluir, &QPushButton::clicked, this, [this] { BotaoIncluirClick(); });
+    connect(BotaoAlterar, &QPushButton::clicked, this, [this] { BotaoAlterarClick(); });
+    connect(BotaoExcluir, &QPushButton::clicked, this, [this] { BotaoExcluirClick(); });
+    connect(BotaoVoltarContatos, &QPushButton::clicked, this, [this] { BotaoVoltarContatosClick(); });
+    connect(BotaoGravar, &QPushButton::clicked, this, [this] { BotaoGravarClick(); });
+    connect(BotaoCancelar, &QPushButton::clicked, this, [this] { BotaoCancelarClick(); });
+    connect(BotaoIncluirPessoa, &QPushButton::clicked, this, [this] { BotaoIncluirPessoaClick(); });
+    connect(BotaoAlterarPessoa, &QPushButton::clicked, this, [this] { BotaoAlterarPessoaClick(); });
+    connect(BotaoExcluirPessoa, &QPushButton::clicked, this, [this] { BotaoExcluirPessoaClick(); });
+    connect(BotaoGravarPessoa, &QPushButton::clicked, this, [this] { BotaoGravarPessoaClick(); });
+    connect(BotaoCancelarPessoa, &QPushButton::clicked, this, [this] { BotaoCancelarPessoaClick(); });
+    for (QPushButton* back : {BotaoVoltarPessoas, BotaoVoltarEquipamento})
+        connect(back, &QPushButton::clicked, this, [this] { PageControl1->setCurrentWidget(TabContatos); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl1->currentWidget() == TabContatos)
+            contatosTabEntered();
+    });
+}
+
+TFoCadContatoCliente::~TFoCadContatoCliente() = default;
+
+void TFoCadContatoCliente::showOnlyTabs(const QList<QWidget*>& tabs, QWidget* current)
+{
+    for (int i = 0; i < PageControl1->count(); ++i)
+        PageControl1->setTabVisible(i, tabs.contains(PageControl1->widget(i)));
+    PageControl1->setCurrentWidget(current);
+}
+
+void TFoCadContatoCliente::openTables()
+{
+    for (store::Table* t : {&contatos_, &pessoas_})
+        if (!t->isOpen())
+            t->open();
+}
+
+void TFoCadContatoCliente::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Every showing starts at the chooser, in code order, on the branch logged into.
+    filial_ = shell::loginContext().Filial;
+    try {
+        openTables();
+        salespersonList_->setBranch(filial_);
+        clientList_->setBranch(filial_);
+        unitList_->setBranch(filial_);
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao abrir a tabela : "), e);
+    }
+    Paginas->setCurrentWidget(PanelVendedor);
+    salespersonPanel_->load(0);
+    GridVendedor->setFocus();
+}
+
+void TFoCadContatoCliente::closeEvent(QCloseEvent* event)
+{
+    for (store::Table* t : {&contatos_, &pessoas_}) {
+        if (entering(*t))
+            t->cancel();
+        t->close();
+    }
+    editContact(false);
+    editPerson(false);
+    QWidget::closeEvent(event);
+}
+
+void TFoCadContatoCliente::BotaoOKClick()
+{
+    salesperson_ = salespersonPanel_->current(QStringLiteral("Cod_Vende")).toInt();
+    Paginas->setCurrentWidget(PanelCliente);
+    showOnlyTabs({TabClientes}, TabClientes);
+    clientPanel_->load(0);
+    clientChanged();
+    EdPesqCliente->setFocus();
+}
+
+void TFoCadContatoCliente::BotaoVoltarClientesClick()
+{
+    Paginas->setCurrentWidget(PanelVendedor);
+    GridVendedor->setFocus();
+}
+
+void TFoCadContatoCliente::clientChanged()
+{
+    LbNomeCliente->setText(clientPanel_->current(QStringLiteral("NOME")).toString());
+    EdFone1->setText(clientPanel_->current(QStringLiteral("TELEFONE1")).toString());
+    EdFone2->setText(clientPanel_->current(QStringLiteral("TELEFONE2")).toString());
+    EdCnpj->setText(clientPanel_->current(QStringLiteral("CGC")).toString());
+    EdInscEst->setText(clientPanel_->current(QStringLiteral("INSC_EST")).toString());
+}
+
+void TFoCadContatoCliente::CkSomenteComContatosClick()
+{
+    try {
+        clientList_->setOnlyWithContacts(CkSomenteComContatos->isChecked());
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
+    }
+    clientPanel_->moveTo(0);
+    clientChanged();
+}
+
+void TFoCadContatoCliente::BotaoContatosClick()
+{
+    const QVariant code = clientPanel_->current(QStringLiteral("Cod_Clifor"));
+    if (code.isNull())
+        return;
+    client_ = code.toInt();
+    clientChanged();
+    unitList_->setClient(client_);
+    CbPessoa->clear();
+    // Each list is read on its own: one that cannot be read leaves the others shown.
+    for (const std::function<void()>& read : std::initializer_list<std::function<void()>>{
+             [this] { fillPersonChoice(); }, [this] { reloadContacts(); }, [this] { reloadPersons(); },
+             [this] { unitList_->reload(); }}) {
+        try {
+            read();
+        } catch (const std::exception& e) {
+            showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
+        }
+    }
+    showOnlyTabs({TabContatos, TabPessoas, TabEquipamento}, TabContatos);
+    contatosTabEntered();
+}
+
+void TFoCadContatoCliente::BotaoVoltarContatosClick()
+{
+    showOnlyTabs({TabClientes}, TabClientes);
+    GridClientes->setFocus();
+}
+
+void TFoCadContatoCliente::contatosTabEntered()
+{
+    // A contact being entered keeps its editor; otherwise the list is worked in.
+    if (entering(contatos_))
+        return;
+    editContact(false);
+}
+
+void TFoCadContatoCliente::reloadContacts(const QVariant& numberToShow)
+{
+    contactGrid_->setRange({filial_, client_}, {filial_, client_});
+    contactGrid_->reload();
+    selectKey(GridContatos, *contactGrid_, {filial_, client_, numberToShow});
+    showSelectedContact();
+}
+
+void TFoCadContatoCliente::showSelectedContact()
+{
+    if (entering(contatos_))
+        return;
+    const QModelIndex i = GridContatos->currentIndex();
+    auto value = [&](const char* field) {
+        return i.isValid() ? contactGrid_->fieldValue(i.row(), QString::fromLatin1(field)) : QVariant();
+    };
+    showInEditor(value("PessoaContato"), value("DataContato").toDate(), value("ProxContato").toDate(),
+                 value("Observacoes").toString());
+}
+
+void TFoCadContatoCliente::showInEditor(const QVariant& pessoa, const QDate& data, const QDate& prox,
+                                        const QString& notes)
+{
+    const int person = pessoa.isNull() ? -1 : CbPessoa->findData(pessoa);
+    CbPessoa->setCurrentIndex(person < 0 ? 0 : person);
+    EdDataContato->setText(desktop::formatDate(data));
+    EdProxContato->setText(desktop::formatDate(prox));
+    MmObservacoes->setPlainText(notes);
+}
+
+void TFoCadContatoCliente::reloadPersons(const QVariant& sequenciaToShow)
+{
+    personGrid_->setRange({filial_, client_}, {filial_, client_});
+    personGrid_->reload();
+    selectKey(GridPessoas, *personGrid_, {filial_, client_, sequenciaToShow});
+}
+
+void TFoCadContatoCliente::fillPersonChoice()
+{
+    CbPessoa->clear();
+    CbPessoa->addItem(QString(), QVariant());
+    store::Query q(db_, QStringLiteral("SELECT SEQUENCIA, NOME FROM CTTCLIFO WHERE FILIAL = :fil AND COD_CLIFOR = :cli "
+                                       "ORDER BY SEQUENCIA"));
+    q.bind("fil", filial_);
+    q.bind("cli", client_);
+    q.exec();
+    for (; !q.eof(); q.next())
+        CbPessoa->addItem(q.value(1).toString(), q.value(0));
+}
+
+void TFoCadContatoCliente::editContact(bool editing)
+{
+    setAreaEnabled(PanelEditor, editing);
+    setAreaEnabled(PanelLista, !editing);
+    if (editing)
+        CbPessoa->setFocus();
+    else
+        GridContatos->setFocus();
+}
+
+void TFoCadContatoCliente::editPerson(bool editing)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{EdNome, EdCargo, EdTelefone, EdCelular, EdEmail, EdAniversario,
+                                                      BotaoGravarPessoa, BotaoCancelarPessoa})
+        w->setEnabled(editing);
+    for (QWidget* w : std::initializer_list<QWidget*>{GridPessoas, BotaoIncluirPessoa, BotaoAlterarPessoa,
+                                                      BotaoExcluirPessoa, BotaoVoltarPessoas})
+        w->setEnabled(!editing);
+    if (editing)
+        EdNome->setFocus();
+    else
+        GridPessoas->setFocus();
+}
+
+bool TFoCadContatoCliente::findSelectedContact()
+{
+    const QVariant number = currentField(GridContatos, *contactGrid_, QStringLiteral("NumContato"));
+    return !number.isNull() && contatos_.findKey({filial_, client_, number});
+}
+
+bool TFoCadContatoCliente::findSelectedPerson()
+{
+    const QVariant seq = currentField(GridPessoas, *personGrid_, QStringLiteral("Sequencia"));
+    return !seq.isNull() && pessoas_.findKey({filial_, client_, seq});
+}
+
+bool TFoCadContatoCliente::confirmContactAccess(const QString& operation)
+{
+    shell::pendingAudit() = {QStringLiteral("Contatos.DB"),
+                             contactAuditText(contatos_.value(QStringLiteral("Cod_CliFor")),
+                                              contatos_.value(QStringLiteral("PessoaContato")),
+                                              contatos_.value(QStringLiteral("Comprador"))),
+                             operation};
+    return shell::ConfirmaSenha(kContactAccessCode);
+}
+
+void TFoCadContatoCliente::BotaoIncluirClick()
+{
+    try {
+        fillPersonChoice();
+        startContact(contatos_, filial_, client_, salesperson_);
+    } catch (const std::exception& e) {
+        if (entering(contatos_))
+            contatos_.cancel();
+        showStoreError(QStringLiteral("Erro ao incluir : "), e);
+        return;
+    }
+    showInEditor(QVariant(), QDate(), QDate(), QString());
+    editContact(true);
+}
+
+void TFoCadContatoCliente::BotaoAlterarClick()
+{
+    try {
+        if (!findSelectedContact())
+            return;
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao alterar : "), e);
+        return;
+    }
+    if (!confirmContactAccess(QStringLiteral("A")) || !common::EditaRegistro(contatos_))
+        return;
+    try {
+        fillPersonChoice();
+    } catch (const std::exception& e) {
+        contatos_.cancel();
+        showStoreError(QStringLiteral("Erro ao alterar : "), e);
+        return;
+    }
+    showInEditor(contatos_.value(QStringLiteral("PessoaContato")), contatos_.value(QStringLiteral("DataContato")).toDate(),
+                 contatos_.value(QStringLiteral("ProxContato")).toDate(),
+                 contatos_.value(QStringLiteral("Observacoes")).toString());
+    editContact(true);
+}
+
+void TFoCadContatoCliente::BotaoExcluirClick()
+{
+    try {
+        if (!findSelectedContact())
+            return;
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao excluir : "), e);
+        return;
+    }
+    if (!confirmContactAccess(QStringLiteral("E")))
+        return;
+    if (desktop::dialogs().messageDlg(QStringLiteral("Confirma exclusão do registro"), desktop::MsgKind::Confirmation,
+                                      desktop::Buttons::YesNo) == desktop::Answer::Yes) {
+        try {
+            contatos_.remove();
+        } catch (const std::exception& e) {
+            showStoreError(QStringLiteral("Erro ao excluir : "), e);
+        }
+        reloadContacts();
+    }
+    GridContatos->setFocus();
+}
+
+void TFoCadContatoCliente::BotaoGravarClick()
+{
+    if (!entering(contatos_))
+        return;
+    QVariant data, prox;
+    if (!readDate(EdDataContato, data) || !readDate(EdProxContato, prox))
+        return;
+    try {
+        contatos_.setValue(QStringLiteral("PessoaContato"), CbPessoa->currentData());
+        contatos_.setValue(QStringLiteral("DataContato"), data);
+        contatos_.setValue(QStringLiteral("ProxContato"), prox);
+        const QString notes = MmObservacoes->toPlainText();
+        contatos_.setValue(QStringLiteral("Observacoes"), notes.isEmpty() ? QVariant() : QVariant(notes));
+        // Each post is one committed transaction: other workstations see it at once.
+        contatos_.post();
+    } catch (const std::exception& e) {
+        // A key violation (another workstation took the number) or a locked record: the
+        // contact stays in the editor to be corrected or cancelled.
+        showStoreError(QString(), e);
+        return;
+    }
+    const QVariant number = contatos_.value(QStringLiteral("NumContato"));
+    editContact(false);
+    reloadContacts(number);
+}
+
+void TFoCadContatoCliente::BotaoCancelarClick()
+{
+    const QVariant number = currentField(GridContatos, *contactGrid_, QStringLiteral("NumContato"));
+    if (entering(contatos_))
+        contatos_.cancel();
+    editContact(false);
+    reloadContacts(number);
+}
+
+void TFoCadContatoCliente::BotaoIncluirPessoaClick()
+{
+    try {
+        const int seq = nextPersonNumber(*db_, filial_, client_);
+        pessoas_.append();
+        pessoas_.setValue(QStringLiteral("Filial"), filial_);
+        pessoas_.setValue(QStringLiteral("Cod_CliFor"), client_);
+        pessoas_.setValue(QStringLiteral("Sequencia"), seq);
+    } catch (const std::exception& e) {
+        if (entering(pessoas_))
+            pessoas_.cancel();
+        showStoreError(QStringLiteral("Erro ao incluir : "), e);
+        return;
+    }
+    for (QLineEdit* e : {EdNome, EdCargo, EdTelefone, EdCelular, EdEmail, EdAniversario})
+        e->clear();
+    editPerson(true);
+}
+
+void TFoCadContatoCliente::BotaoAlterarPessoaClick()
+{
+    try {
+        if (!findSelectedPerson())
+            return;
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao alterar : "), e);
+        return;
+    }
+    if (!common::EditaRegistro(pessoas_))
+        return;
+    EdNome->setText(pessoas_.value(QStringLiteral("Nome")).toString());
+    EdCargo->setText(pessoas_.value(QStringLiteral("Cargo")).toString());
+    EdTelefone->setText(pessoas_.value(QStringLiteral("Telefone")).toString());
+    EdCelular->setText(pessoas_.value(QStringLiteral("Celular")).toString());
+    EdEmail->setText(pessoas_.value(QStringLiteral("Email")).toString());
+    EdAniversario->setText(pessoas_.value(QStringLiteral("Aniversario")).toString());
+    editPerson(true);
+}
+
+void TFoCadContatoCliente::BotaoExcluirPessoaClick()
+{
+    if (currentField(GridPessoas, *personGrid_, QStringLiteral("Sequencia")).isNull())
+        return;
+    if (desktop::dialogs().messageDlg(QStringLiteral("Confirma exclusão do registro"), desktop::MsgKind::Confirmation,
+                                      desktop::Buttons::YesNo) == desktop::Answer::No)
+        return;
+    try {
+        // The contacts naming the person keep its number.
+        if (findSelectedPerson())
+            pessoas_.remove();
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao excluir : "), e);
+    }
+    reloadPersons();
+    personsChanged();
+    GridPessoas->setFocus();
+}
+
+void TFoCadContatoCliente::personsChanged()
+{
+    // A contact being entered keeps the choice it was opened with.
+    if (entering(contatos_))
+        return;
+    try {
+        fillPersonChoice();
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
+    }
+    showSelectedContact();
+}
+
+void TFoCadContatoCliente::BotaoGravarPessoaClick()
+{
+    if (!entering(pessoas_))
+        return;
+    try {
+        pessoas_.setValue(QStringLiteral("Nome"), EdNome->text());
+        pessoas_.setValue(QStringLiteral("Cargo"), EdCargo->text());
+        pessoas_.setValue(QStringLiteral("Telefone"), EdTelefone->text());
+        pessoas_.setValue(QStringLiteral("Celular"), EdCelular->text());
+        pessoas_.setValue(QStringLiteral("Email"), EdEmail->text());
+        pessoas_.setValue(QStringLiteral("Aniversario"), EdAniversario->text());
+        pessoas_.post();
+    } catch (const std::exception& e) {
+        showStoreError(QString(), e);
+        return;
+    }
+    const QVariant seq = pessoas_.value(QStringLiteral("Sequencia"));
+    editPerson(false);
+    reloadPersons(seq);
+    personsChanged();
+}
+
+void TFoCadContatoCliente::BotaoCancelarPessoaClick()
+{
+    const QVariant seq = currentField(GridPessoas, *personGrid_, QStringLiteral("Sequencia"));
+    if (entering(pessoas_))
+        pessoas_.cancel();
+    editPerson(false);
+    reloadPersons(seq);
+}
+
+QWidget* openContatos()
+{
+    try {
+        return shell::showSingle<TFoCadContatoCliente>(foCadContatoCliente);
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao abrir a janela : "), e);
+        return nullptr;
+    }
+}
+
+}  // namespace contacts

@@ -1,0 +1,173 @@
+#pragma once
+#include <QDate>
+#include <QWidget>
+#include <memory>
+
+#include "shell/ui/SingleWindow.h"
+#include "store/Table.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QTableView;
+
+namespace store {
+class Database;
+class GridModel;
+}  // namespace store
+
+namespace contacts {
+
+class ContactClientList;
+class ListPanel;
+class SalespersonList;
+class UnitsList;
+
+// "Cadastro de Cotatos com Clientes / Fornecedores": the salesperson picks himself from
+// the chooser, then works through the branch's clients; for each he logs the calls
+// ("Contatos"), keeps the contact persons ("Pessoas") and sees the equipment. The chooser
+// and the tabs are pages of one stack, so further panels can be added beside them.
+// Created on first use and kept; every showing starts again at the chooser.
+class TFoCadContatoCliente : public QWidget {
+    Q_OBJECT
+public:
+    // `db`: the open company (default: the alias ZELVAR); `clients`: where CLIFOR.DB is
+    // read (default: where the register reads it).
+    explicit TFoCadContatoCliente(std::shared_ptr<store::Database> db = {},
+                                  std::shared_ptr<store::Database> clients = {}, QWidget* parent = nullptr);
+    ~TFoCadContatoCliente() override;
+
+    QStackedWidget* Paginas = nullptr;
+    // The salesperson chooser
+    QWidget* PanelVendedor = nullptr;
+    QTableView* GridVendedor = nullptr;
+    QLineEdit* EdPesqVendedor = nullptr;
+    QPushButton* BotaoOK = nullptr;
+    QPushButton* BotaoFechar = nullptr;
+    // The tabs and the client's name above them
+    QWidget* PanelCliente = nullptr;
+    QLabel* LbNomeCliente = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabClientes = nullptr;
+    QWidget* TabContatos = nullptr;
+    QWidget* TabPessoas = nullptr;
+    QWidget* TabEquipamento = nullptr;
+    // "Clientes/Fornec"
+    QTableView* GridClientes = nullptr;
+    QLineEdit* EdPesqCliente = nullptr;
+    QCheckBox* CkSomenteComContatos = nullptr;
+    QLineEdit* EdFone1 = nullptr;
+    QLineEdit* EdFone2 = nullptr;
+    QLineEdit* EdCnpj = nullptr;
+    QLineEdit* EdInscEst = nullptr;
+    QPushButton* BotaoContatos = nullptr;
+    QPushButton* BotaoVoltarClientes = nullptr;
+    // "Contatos": the list area and the editor area
+    QFrame* PanelLista = nullptr;
+    QTableView* GridContatos = nullptr;
+    QPushButton* BotaoIncluir = nullptr;
+    QPushButton* BotaoAlterar = nullptr;
+    QPushButton* BotaoExcluir = nullptr;
+    QPushButton* BotaoVoltarContatos = nullptr;
+    QFrame* PanelEditor = nullptr;
+    QComboBox* CbPessoa = nullptr;
+    QLineEdit* EdDataContato = nullptr;
+    QLineEdit* EdProxContato = nullptr;
+    QPlainTextEdit* MmObservacoes = nullptr;
+    QPushButton* BotaoGravar = nullptr;
+    QPushButton* BotaoCancelar = nullptr;
+    // "Pessoas"
+    QTableView* GridPessoas = nullptr;
+    QPushButton* BotaoIncluirPessoa = nullptr;
+    QPushButton* BotaoAlterarPessoa = nullptr;
+    QPushButton* BotaoExcluirPessoa = nullptr;
+    QPushButton* BotaoVoltarPessoas = nullptr;
+    QLineEdit* EdNome = nullptr;
+    QLineEdit* EdCargo = nullptr;
+    QLineEdit* EdTelefone = nullptr;
+    QLineEdit* EdCelular = nullptr;
+    QLineEdit* EdEmail = nullptr;
+    QLineEdit* EdAniversario = nullptr;
+    QPushButton* BotaoGravarPessoa = nullptr;
+    QPushButton* BotaoCancelarPessoa = nullptr;
+    // "Equipamento"
+    QTableView* GridEquipamento = nullptr;
+    QPushButton* BotaoVoltarEquipamento = nullptr;
+
+    ListPanel& salespeople() { return *salespersonPanel_; }
+    ListPanel& clients() { return *clientPanel_; }
+    int salesperson() const { return salesperson_; }  // the one chosen with "OK"
+    int client() const { return client_; }            // the client whose log is open
+    store::Table& contact() { return contatos_; }
+    store::Table& person() { return pessoas_; }
+
+    void BotaoOKClick();
+    void BotaoVoltarClientesClick();
+    void CkSomenteComContatosClick();
+    void BotaoContatosClick();
+    void BotaoVoltarContatosClick();
+    void BotaoIncluirClick();
+    void BotaoAlterarClick();
+    void BotaoExcluirClick();
+    void BotaoGravarClick();
+    void BotaoCancelarClick();
+    void BotaoIncluirPessoaClick();
+    void BotaoAlterarPessoaClick();
+    void BotaoExcluirPessoaClick();
+    void BotaoGravarPessoaClick();
+    void BotaoCancelarPessoaClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showOnlyTabs(const QList<QWidget*>& tabs, QWidget* current);
+    void clientChanged();
+    void openTables();
+    void reloadContacts(const QVariant& numberToShow = {});
+    void reloadPersons(const QVariant& sequenciaToShow = {});
+    void fillPersonChoice();
+    // The editor shows the selected contact while the list is worked in.
+    void showSelectedContact();
+    void personsChanged();
+    void showInEditor(const QVariant& pessoa, const QDate& data, const QDate& prox, const QString& notes);
+    void editContact(bool editing);
+    void editPerson(bool editing);
+    bool findSelectedContact();
+    bool findSelectedPerson();
+    bool confirmContactAccess(const QString& operation);
+    void contatosTabEntered();
+
+    shell::GlobalRef<TFoCadContatoCliente> ref_;
+    std::shared_ptr<store::Database> db_;
+    std::unique_ptr<SalespersonList> salespersonList_;
+    std::unique_ptr<ContactClientList> clientList_;
+    std::unique_ptr<UnitsList> unitList_;
+    std::unique_ptr<store::GridModel> contactGrid_;
+    std::unique_ptr<store::GridModel> personGrid_;
+    ListPanel* salespersonPanel_ = nullptr;
+    ListPanel* clientPanel_ = nullptr;
+    store::Table contatos_;
+    store::Table pessoas_;
+    int filial_ = 0;
+    int salesperson_ = 0;
+    int client_ = 0;
+};
+
+extern TFoCadContatoCliente* foCadContatoCliente;
+
+// The main menu's "Contatos": creates the window on first use and shows it; a later call
+// brings the same window forward. A failure to reach the tables is shown (nullptr then).
+QWidget* openContatos();
+
+// Adds the contact log's steps to the screenshot tour.
+void registerContactTourSteps();
+
+}  // namespace contacts

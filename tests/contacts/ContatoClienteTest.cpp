@@ -1,0 +1,508 @@
+// The contact log window: the chooser, the client list, the contacts with their access
+// code, the persons, the equipment, the keys, and a second workstation numbering a
+// contact at the same moment (tests/helpers/contacts_peer).
+
+#include "ContactsFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+
+#include "contacts/ui/ContatoCliente.h"
+#include "contacts/ui/ListPanel.h"
+#include "store/Query.h"
+
+namespace {
+
+using contacts::TFoCadContatoCliente;
+using desktop::Answer;
+using desktop::MsgKind;
+
+QStringList visibleTabs(const QTabWidget* tabs)
+{
+    QStringList out;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->isTabVisible(i))
+            out << tabs->tabText(i);
+    return out;
+}
+
+void clickTitle(QTableView* grid, int column)
+{
+    QHeaderView* h = grid->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
+}
+
+void selectRow(QTableView* grid, int col, const QString& value)
+{
+    QAbstractItemModel* m = grid->model();
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, col).data().toString() == value) {
+            grid->setCurrentIndex(m->index(r, 0));
+            return;
+        }
+    ADD_FAILURE() << "no row " << value.toStdString();
+}
+
+QColor background(const QWidget* w)
+{
+    return w->palette().color(QPalette::Window);
+}
+
+void pressEnter(QWidget* w)
+{
+    QTest::keyClick(w, Qt::Key_Return);
+}
+
+class ContatoCliente : public contactsfixture::ContactData {
+protected:
+    void SetUp() override
+    {
+        ContactData::SetUp();
+        addSalesperson(1, 1, "MARTA");
+        addSalesperson(1, 2, "JOAO");
+        addSalesperson(2, 3, "OUTRA FILIAL");
+        insertClient(company, 1, 10, "MARIA SILVA",
+                     {{"CIDADE", "Porto Alegre"}, {"TELEFONE1", "5133334444"}, {"TELEFONE2", "5199998888"},
+                      {"CGC", "11222333000181"}, {"INSC_EST", "0960001234"}, {"Cod_Vend1", 1}});
+        addClient(1, 12, "ANA COSTA", "Canoas");
+        addClient(1, 120, "BRUNO LIMA", "Alvorada");
+        addPerson(1, 10, 1, "JOSE COMPRADOR");
+        addPerson(1, 10, 2, "BETO GERENTE");
+        addContact(1, 10, 1, 1, 1, QDate(2024, 4, 2), QDate(2024, 5, 2));
+        addContact(1, 10, 2, 1);
+        addContact(1, 10, 5, 1);
+    }
+    void TearDown() override
+    {
+        w.reset();
+        EXPECT_TRUE(password.asked.isEmpty() || !expectNoPassword);
+        ContactData::TearDown();
+    }
+    TFoCadContatoCliente* open()
+    {
+        w = std::make_unique<TFoCadContatoCliente>(company, company);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        return w.get();
+    }
+    // The chooser's salesperson `vendedor`, then the log of `client`.
+    void openLog(int vendedor, int client)
+    {
+        if (!w)
+            open();
+        selectRow(w->GridVendedor, 0, QString::number(vendedor));
+        w->BotaoOK->click();
+        selectRow(w->GridClientes, 0, QString::number(client));
+        w->BotaoContatos->click();
+    }
+    void typeDate(QLineEdit* e, const QString& digits)
+    {
+        e->setFocus();
+        e->setCursorPosition(0);
+        QTest::keyClicks(e, digits);
+    }
+    void setComprador(int client, int number, const QString& nome)
+    {
+        store::Query q(company, "UPDATE CONTATOS SET COMPRADOR = :c WHERE FILIAL = 1 AND COD_CLIFOR = :cli AND NUMCONTATO = :n");
+        q.bind("c", nome);
+        q.bind("cli", client);
+        q.bind("n", number);
+        q.exec();
+    }
+
+    std::unique_ptr<TFoCadContatoCliente> w;
+    contactsfixture::ScriptedPassword password;
+    bool expectNoPassword = false;
+};
+
+TEST_F(ContatoCliente, StepsFromTheChooserToTheLogAndBack)
+{
+    open();
+    EXPECT_EQ(w->windowTitle(), "Cadastro de Cotatos com Clientes / Fornecedores");
+    EXPECT_EQ(w->Paginas->currentWidget(), w->PanelVendedor);
+    EXPECT_EQ(titles(*w->GridVendedor), QStringList({"Código", "Nome"}));
+    EXPECT_EQ(yellowTitles(*w->GridVendedor), QStringList{"Código"});
+    EXPECT_EQ(column(*w->GridVendedor, 1), QStringList({"MARTA", "JOAO"}));
+    clickTitle(w->GridVendedor, 1);
+    EXPECT_EQ(column(*w->GridVendedor, 1), QStringList({"JOAO", "MARTA"}));
+
+    selectRow(w->GridVendedor, 1, "MARTA");
+    w->BotaoOK->click();
+    EXPECT_EQ(w->salesperson(), 1);
+    EXPECT_EQ(w->Paginas->currentWidget(), w->PanelCliente);
+    EXPECT_EQ(visibleTabs(w->PageControl1), QStringList{"Clientes/Fornec"});
+    EXPECT_EQ(titles(*w->GridClientes), QStringList({"Código", "Nome", "Cidade"}));
+    EXPECT_EQ(yellowTitles(*w->GridClientes), QStringList{"Código"});
+    EXPECT_EQ(column(*w->GridClientes, 0), QStringList({"10", "12", "120"}));
+    EXPECT_EQ(QApplication::focusWidget(), w->EdPesqCliente);
+    EXPECT_EQ(w->LbNomeCliente->text(), "MARIA SILVA");
+    EXPECT_EQ(QStringList({w->EdFone1->text(), w->EdFone2->text(), w->EdCnpj->text(), w->EdInscEst->text()}),
+              QStringList({"5133334444", "5199998888", "11222333000181", "0960001234"}));
+    clickTitle(w->GridClientes, 2);
+    EXPECT_EQ(yellowTitles(*w->GridClientes), QStringList{"Cidade"});
+    EXPECT_EQ(column(*w->GridClientes, 2), QStringList({"Alvorada", "Canoas", "Porto Alegre"}));
+    w->CkSomenteComContatos->click();
+    EXPECT_EQ(column(*w->GridClientes, 0), QStringList{"10"});
+
+    selectRow(w->GridClientes, 0, "10");
+    w->BotaoContatos->click();
+    EXPECT_EQ(visibleTabs(w->PageControl1), QStringList({"Contatos", "Pessoas", "Equipamento"}));
+    EXPECT_EQ(w->PageControl1->currentWidget(), w->TabContatos);
+    EXPECT_EQ(w->LbNomeCliente->text(), "MARIA SILVA");
+    EXPECT_EQ(titles(*w->GridContatos), QStringList({"Nº Contato", "Data Contato", "Próx.Contato"}));
+    EXPECT_EQ(column(*w->GridContatos, 0), QStringList({"1", "2", "5"}));
+    EXPECT_EQ(column(*w->GridContatos, 1).front(), "02/04/2024");
+    EXPECT_EQ(column(*w->GridContatos, 2).front(), "02/05/2024");
+    EXPECT_EQ(column(*w->GridPessoas, 1), QStringList({"JOSE COMPRADOR", "BETO GERENTE"}));
+    // The editor, greyed, shows the selected contact.
+    EXPECT_EQ(current(*w->GridContatos, 0), "1");
+    EXPECT_EQ(w->CbPessoa->currentText(), "JOSE COMPRADOR");
+    EXPECT_EQ(w->EdDataContato->text(), "02/04/2024");
+    selectRow(w->GridContatos, 0, "2");
+    EXPECT_EQ(w->CbPessoa->currentText(), "");
+    EXPECT_EQ(w->EdDataContato->displayText(), "__/__/____");
+
+    w->PageControl1->setCurrentWidget(w->TabPessoas);
+    w->BotaoVoltarPessoas->click();
+    EXPECT_EQ(w->PageControl1->currentWidget(), w->TabContatos);
+    w->BotaoVoltarContatos->click();
+    EXPECT_EQ(visibleTabs(w->PageControl1), QStringList{"Clientes/Fornec"});
+    w->BotaoVoltarClientes->click();
+    EXPECT_EQ(w->Paginas->currentWidget(), w->PanelVendedor);
+
+    // Kept when closed; the next showing starts at the chooser again, in code order.
+    w->BotaoOK->click();
+    w->close();
+    w->show();
+    EXPECT_EQ(w->Paginas->currentWidget(), w->PanelVendedor);
+    EXPECT_EQ(yellowTitles(*w->GridVendedor), QStringList{"Código"});
+}
+
+TEST_F(ContatoCliente, TheMenuCreatesTheWindowOnceAndKeepsItWhenClosed)
+{
+    QWidget* first = contacts::openContatos();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, contacts::foCadContatoCliente);
+    first->close();
+    EXPECT_EQ(contacts::openContatos(), first);
+    EXPECT_TRUE(first->isVisible());
+    delete contacts::foCadContatoCliente;
+    EXPECT_EQ(contacts::foCadContatoCliente, nullptr);
+}
+
+TEST_F(ContatoCliente, NewContactTakesTheNextNumberAndTheChosenSalesperson)
+{
+    openLog(2, 10);  // JOAO, though the client's own salesperson is MARTA
+    const QColor info = QPalette().color(QPalette::ToolTipBase);
+    const QColor face = QPalette().color(QPalette::Button);
+    EXPECT_TRUE(w->PanelLista->isEnabled());
+    EXPECT_FALSE(w->PanelEditor->isEnabled());
+    EXPECT_EQ(background(w->PanelLista), info);
+    EXPECT_EQ(background(w->PanelEditor), face);
+
+    w->BotaoIncluir->click();
+    EXPECT_FALSE(w->PanelLista->isEnabled());
+    EXPECT_TRUE(w->PanelEditor->isEnabled());
+    EXPECT_EQ(background(w->PanelEditor), info);
+    EXPECT_EQ(background(w->PanelLista), face);
+    EXPECT_EQ(QApplication::focusWidget(), w->CbPessoa);
+    EXPECT_EQ(w->EdDataContato->displayText(), "__/__/____");  // no default dates
+    w->CbPessoa->setCurrentIndex(w->CbPessoa->findText("BETO GERENTE"));
+    typeDate(w->EdDataContato, "02052024");
+    typeDate(w->EdProxContato, "09052024");
+    w->MmObservacoes->setPlainText("Ligar de manhã.\nFalar do filtro.");
+    w->BotaoGravar->click();
+
+    EXPECT_EQ(contactsOf(1, 10), QStringList({"1|1|1", "2|1|", "5|1|", "6|2|2"}));
+    store::Table t(company, "Contatos.db");
+    t.open();
+    ASSERT_TRUE(t.findKey({1, 10, 6}));
+    EXPECT_EQ(t.value("DataContato").toDate(), QDate(2024, 5, 2));
+    EXPECT_EQ(t.value("ProxContato").toDate(), QDate(2024, 5, 9));
+    EXPECT_EQ(t.value("Observacoes").toString(), "Ligar de manhã.\nFalar do filtro.");
+    EXPECT_TRUE(w->PanelLista->isEnabled());
+    EXPECT_FALSE(w->PanelEditor->isEnabled());
+    EXPECT_EQ(current(*w->GridContatos, 0), "6");
+
+    // The first contact of a client is number 1; "Cancelar" writes nothing.
+    w->BotaoVoltarContatos->click();
+    selectRow(w->GridClientes, 0, "12");
+    w->BotaoContatos->click();
+    w->BotaoIncluir->click();
+    w->BotaoCancelar->click();
+    EXPECT_TRUE(contactsOf(1, 12).isEmpty());
+    w->BotaoIncluir->click();
+    w->BotaoGravar->click();
+    EXPECT_EQ(contactsOf(1, 12), QStringList{"1|2|"});
+}
+
+TEST_F(ContatoCliente, EnterMovesToTheNextFieldButAddsALineInObservacoes)
+{
+    openLog(1, 10);
+    w->BotaoIncluir->click();
+    w->EdDataContato->setFocus();
+    pressEnter(w->EdDataContato);
+    EXPECT_EQ(QApplication::focusWidget(), w->EdProxContato);
+    pressEnter(w->EdProxContato);
+    EXPECT_EQ(QApplication::focusWidget(), w->MmObservacoes);
+    QTest::keyClicks(w->MmObservacoes, "primeira");
+    pressEnter(w->MmObservacoes);
+    QTest::keyClicks(w->MmObservacoes, "segunda");
+    EXPECT_EQ(QApplication::focusWidget(), w->MmObservacoes);
+    EXPECT_EQ(w->MmObservacoes->toPlainText(), "primeira\nsegunda");
+    w->BotaoCancelar->click();
+}
+
+TEST_F(ContatoCliente, AnImpossibleDateIsRefusedAndTheContactStaysInTheEditor)
+{
+    openLog(1, 12);
+    w->BotaoIncluir->click();
+    typeDate(w->EdDataContato, "31022024");
+    dialogs.expectDlg("'31/02/2024' is not a valid date", MsgKind::Error, Answer::Ok);
+    w->BotaoGravar->click();
+    EXPECT_EQ(w->contact().state(), store::CursorState::Insert);
+    EXPECT_TRUE(w->PanelEditor->isEnabled());
+    EXPECT_TRUE(contactsOf(1, 12).isEmpty());
+    w->BotaoCancelar->click();
+}
+
+TEST_F(ContatoCliente, AlterarAndExcluirDoNothingForAClientWithoutContacts)
+{
+    setAccessPassword(200, "segredo");
+    expectNoPassword = true;
+    openLog(1, 12);
+    w->BotaoAlterar->click();
+    w->BotaoExcluir->click();
+    EXPECT_TRUE(password.asked.isEmpty());
+    EXPECT_EQ(w->contact().state(), store::CursorState::Browse);
+    EXPECT_TRUE(w->PanelLista->isEnabled());
+}
+
+TEST_F(ContatoCliente, AlterarAsksCode200WithTheContactInTheAccessLogValues)
+{
+    setAccessPassword(200, "segredo");
+    setComprador(10, 1, "JOSE");
+    openLog(1, 10);
+    selectRow(w->GridContatos, 0, "1");
+
+    w->BotaoAlterar->click();  // the operator cancels the box
+    ASSERT_EQ(password.asked, QList<int>{200});
+    EXPECT_EQ(password.audits.front().tabela, "Contatos.DB");
+    EXPECT_EQ(password.audits.front().registro, "Cliente: 10   Pessoa: 1   Comprador: JOSE");
+    EXPECT_EQ(password.audits.front().operacao, "A");
+    EXPECT_TRUE(shell::pendingAudit().tabela.isEmpty());
+    EXPECT_EQ(w->contact().state(), store::CursorState::Browse);
+    EXPECT_FALSE(w->PanelEditor->isEnabled());
+
+    password.typed = "errada";
+    dialogs.expectDlg("Senha invalida", MsgKind::Error, Answer::Ok);
+    w->BotaoAlterar->click();
+    EXPECT_EQ(w->contact().state(), store::CursorState::Browse);
+
+    password.typed = "SEGREDO";
+    w->BotaoAlterar->click();
+    ASSERT_EQ(w->contact().state(), store::CursorState::Edit);
+    EXPECT_EQ(w->CbPessoa->currentText(), "JOSE COMPRADOR");
+    EXPECT_EQ(w->EdDataContato->text(), "02/04/2024");
+    EXPECT_EQ(w->EdProxContato->text(), "02/05/2024");
+    typeDate(w->EdProxContato, "10052024");
+    w->CbPessoa->setCurrentIndex(0);  // nobody
+    w->BotaoGravar->click();
+    store::Table t(company, "Contatos.db");
+    t.open();
+    ASSERT_TRUE(t.findKey({1, 10, 1}));
+    EXPECT_EQ(t.value("ProxContato").toDate(), QDate(2024, 5, 10));
+    EXPECT_TRUE(t.isNull("PessoaContato"));
+    EXPECT_EQ(t.value("Comprador").toString(), "JOSE");  // not edited here
+    EXPECT_EQ(t.value("Cod_Vend").toInt(), 1);
+}
+
+TEST_F(ContatoCliente, ExcluirAsksCode200ThenConfirmation)
+{
+    setAccessPassword(200, "segredo");
+    openLog(1, 10);
+    selectRow(w->GridContatos, 0, "2");
+    w->BotaoExcluir->click();  // refused: nothing else is asked
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(password.audits.back().operacao, "E");
+    EXPECT_EQ(password.audits.back().registro, "Cliente: 10   Pessoa:    Comprador: ");
+
+    password.typed = "segredo";
+    dialogs.expectDlg("Confirma exclusão do registro", MsgKind::Confirmation, Answer::No);
+    w->BotaoExcluir->click();
+    EXPECT_EQ(contactsOf(1, 10).size(), 3);
+    dialogs.expectDlg("Confirma exclusão do registro", MsgKind::Confirmation, Answer::Yes);
+    w->BotaoExcluir->click();
+    EXPECT_EQ(contactsOf(1, 10), QStringList({"1|1|1", "5|1|"}));
+    EXPECT_EQ(column(*w->GridContatos, 0), QStringList({"1", "5"}));
+    EXPECT_EQ(QApplication::focusWidget(), w->GridContatos);
+}
+
+TEST_F(ContatoCliente, PersonsAreNumberedFromOneAndTheLastNumberIsReused)
+{
+    openLog(1, 12);
+    w->PageControl1->setCurrentWidget(w->TabPessoas);
+    const QList<QWidget*> fields{w->EdNome, w->EdCargo, w->EdTelefone, w->EdCelular, w->EdEmail, w->EdAniversario,
+                                 w->BotaoGravarPessoa, w->BotaoCancelarPessoa};
+    const QList<QWidget*> list{w->GridPessoas, w->BotaoIncluirPessoa, w->BotaoAlterarPessoa, w->BotaoExcluirPessoa,
+                               w->BotaoVoltarPessoas};
+    auto enabled = [](const QList<QWidget*>& ws) {
+        int n = 0;
+        for (QWidget* x : ws)
+            n += x->isEnabled();
+        return n;
+    };
+    EXPECT_EQ(enabled(fields), 0);
+    EXPECT_EQ(enabled(list), list.size());
+
+    auto addPersonNamed = [&](const QString& nome) {
+        w->BotaoIncluirPessoa->click();
+        EXPECT_EQ(enabled(fields), fields.size());
+        EXPECT_EQ(enabled(list), 0);
+        EXPECT_EQ(QApplication::focusWidget(), w->EdNome);
+        QTest::keyClicks(w->EdNome, nome);
+        QTest::keyClicks(w->EdAniversario, "3112x");  // four characters, any text
+        w->BotaoGravarPessoa->click();
+    };
+    addPersonNamed("CARLA");
+    addPersonNamed("DANIEL");
+    EXPECT_EQ(enabled(fields), 0);
+    EXPECT_EQ(tableRows("CttCliFo.db", {"Cod_CliFor", "Sequencia", "Nome", "Aniversario"}),
+              QStringList({"10|1|JOSE COMPRADOR|", "10|2|BETO GERENTE|", "12|1|CARLA|3112", "12|2|DANIEL|3112"}));
+
+    selectRow(w->GridPessoas, 0, "2");
+    dialogs.expectDlg("Confirma exclusão do registro", MsgKind::Confirmation, Answer::Yes);
+    w->BotaoExcluirPessoa->click();
+    addPersonNamed("EVA");
+    EXPECT_EQ(column(*w->GridPessoas, 1), QStringList({"CARLA", "EVA"}));
+    EXPECT_EQ(column(*w->GridPessoas, 0), QStringList({"1", "2"}));
+
+    selectRow(w->GridPessoas, 1, "CARLA");
+    w->BotaoAlterarPessoa->click();
+    EXPECT_EQ(w->EdNome->text(), "CARLA");
+    w->EdCargo->setText("Compras");
+    w->BotaoGravarPessoa->click();
+    EXPECT_EQ(tableRows("CttCliFo.db", {"Cod_CliFor", "Sequencia", "Cargo"}).at(2), "12|1|Compras");
+
+    // The new person is offered to the contacts.
+    w->PageControl1->setCurrentWidget(w->TabContatos);
+    w->BotaoIncluir->click();
+    QStringList offered;
+    for (int i = 0; i < w->CbPessoa->count(); ++i)
+        offered << w->CbPessoa->itemText(i);
+    EXPECT_EQ(offered, QStringList({"", "CARLA", "EVA"}));
+    w->BotaoCancelar->click();
+}
+
+TEST_F(ContatoCliente, ClientSearchMovesByExactCodeOrNamePrefixAndRefusesTextInCodeOrder)
+{
+    addClient(1, 121, "silvana", "Canoas");
+    open();
+    w->BotaoOK->click();
+    QTest::keyClicks(w->EdPesqCliente, "12");
+    EXPECT_EQ(current(*w->GridClientes, 0), "12");
+    w->GridClientes->setFocus();
+    w->EdPesqCliente->setFocus();  // entering the box empties it
+    QTest::keyClicks(w->EdPesqCliente, "120");
+    EXPECT_EQ(current(*w->GridClientes, 0), "120");
+    w->GridClientes->setFocus();
+    w->EdPesqCliente->setFocus();
+    dialogs.expectDlg("'3a' is not a valid integer value", MsgKind::Error, Answer::Ok);
+    QTest::keyClicks(w->EdPesqCliente, "3a");
+    EXPECT_EQ(current(*w->GridClientes, 0), "120");  // where it was
+
+    clickTitle(w->GridClientes, 1);
+    QTest::keyClicks(w->EdPesqCliente, "SIL");
+    EXPECT_EQ(current(*w->GridClientes, 1), "silvana");
+    EXPECT_EQ(w->LbNomeCliente->text(), "silvana");
+}
+
+TEST_F(ContatoCliente, EquipmentTabListsTheClientsUnits)
+{
+    addCatalogue();
+    addUnit(10, 1, 1, "SN-1");
+    addUnit(10, 2, 5);  // its model is missing: not listed
+    addUnit(12, 1, 2);
+    openLog(1, 10);
+    w->PageControl1->setCurrentWidget(w->TabEquipamento);
+    EXPECT_EQ(titles(*w->GridEquipamento),
+              QStringList({"Seq", "Descrição", "Tipo", "Marca", "Modelo", "Nº Série", "Vazão", "Pressão", "Observação"}));
+    EXPECT_EQ(column(*w->GridEquipamento, 1), QStringList{"Compressor grande"});
+    EXPECT_EQ(column(*w->GridEquipamento, 5), QStringList{"SN-1"});
+    w->BotaoVoltarEquipamento->click();
+    EXPECT_EQ(w->PageControl1->currentWidget(), w->TabContatos);
+}
+
+// A second workstation: tests/helpers/contacts_peer, driven line by line.
+class Workstation {
+public:
+    Workstation(const QString& dataDir, int client, int vendedor)
+    {
+        process_.start(testsupport::helperPath("contacts_peer"),
+                       {dataDir, "1", QString::number(client), QString::number(vendedor)});
+        started_ = process_.waitForStarted(5000);
+    }
+    ~Workstation()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.write("quit\n");
+            if (!process_.waitForFinished(5000))
+                process_.kill();
+        }
+    }
+    QString ask(const QString& command)
+    {
+        if (!started_)
+            return "NOT STARTED";
+        process_.write((command + '\n').toUtf8());
+        while (!process_.canReadLine()) {
+            if (!process_.waitForReadyRead(15000))
+                return "NO ANSWER: " + QString::fromUtf8(process_.readAllStandardError());
+        }
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+
+private:
+    QProcess process_;
+    bool started_ = false;
+};
+
+TEST_F(ContatoCliente, TwoWorkstationsNumberingTheSameContactTheSecondGravarIsRefusedAndKeepsTheRow)
+{
+    openLog(2, 10);
+    Workstation other(companyDir, 10, 1);
+    w->BotaoIncluir->click();
+    EXPECT_EQ(other.ask("incluir"), "NUMBER 6");
+    EXPECT_EQ(other.ask("gravar"), "SAVED");
+
+    w->MmObservacoes->setPlainText("Retornar amanhã");
+    dialogs.expectDlg("Key violation.", MsgKind::Error, Answer::Ok);
+    w->BotaoGravar->click();
+    EXPECT_EQ(w->contact().state(), store::CursorState::Insert);
+    EXPECT_TRUE(w->PanelEditor->isEnabled());
+    EXPECT_EQ(w->MmObservacoes->toPlainText(), "Retornar amanhã");
+    EXPECT_EQ(contactsOf(1, 10).back(), "6|1|");  // the other workstation's
+
+    w->BotaoCancelar->click();
+    EXPECT_EQ(w->contact().state(), store::CursorState::Browse);
+    EXPECT_EQ(column(*w->GridContatos, 0), QStringList({"1", "2", "5", "6"}));
+    // Trying again gives the next number.
+    w->BotaoIncluir->click();
+    w->BotaoGravar->click();
+    EXPECT_EQ(contactsOf(1, 10).back(), "7|2|");
+}
+
+}  // namespace
