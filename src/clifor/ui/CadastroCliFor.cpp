@@ -33,6 +33,8 @@
 #include "desktop/Clock.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
+#include "common/ui/ColumnLayout.h"
+#include "desktop/ui/Keyboard.h"
 #include "shell/ConfirmaSenha.h"
 #include "shell/LoginContext.h"
 #include "store/Database.h"
@@ -139,6 +141,7 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent)
     buildComplementares();
     buildObservacoes();
     buildCredito();
+    buildSearchButtons();
     buildButtons();
     restoreLayout();
     applyCreationPermissions();
@@ -343,6 +346,8 @@ void TFoCadastroCliFor::FormShow()
     shell::LoginContext& ctx = shell::loginContext();
     common::GravaLog(ctx.Filial, kWindowName, QStringLiteral("A"), ctx.Usuario, QString(),
                      QStringLiteral("Acesso Cad Clifor"));
+    if (common::ParamBoolean(kZelvar, branchText(), QStringLiteral("CAPSAutomaticoCadClifor")))
+        desktop::ensureCapsLockOn();
     if (ctx.FatModNf == 7)
         move(0, 50);
     refused_ = !shell::ConfirmaSenha(kRegisterAccess);
@@ -640,6 +645,11 @@ void TFoCadastroCliFor::setButtons(State state)
     BtnCancelar->setEnabled(editing || state == State::Consult);
     BtnConsultar->setEnabled(browse);
     BtnFechar->setEnabled(browse);
+    // Printing is left as it was while a record is only consulted.
+    if (state != State::Consult)
+        BtnImprimir->setEnabled(browse);
+    for (QPushButton* b : pickButtons_)
+        b->setEnabled(editing);
 }
 
 void TFoCadastroCliFor::showRecordTabs(bool showCredit)
@@ -966,28 +976,17 @@ void TFoCadastroCliFor::EdCodMunicipioDblClick()
 
 QString TFoCadastroCliFor::layoutFile()
 {
-    return QDir(desktop::Paths::iniDir()).filePath(kGridName + QStringLiteral(".ini"));
+    return common::columnFile(kGridName);
 }
 
 void TFoCadastroCliFor::saveLayout()
 {
-    QDir().mkpath(desktop::Paths::iniDir());
-    QSettings ini(layoutFile(), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Grid/State"), DBGrid1->horizontalHeader()->saveState());
+    common::SalvaColunas(true, DBGrid1, kGridName);
 }
 
 void TFoCadastroCliFor::restoreLayout()
 {
-    if (!DBGrid1->model())
-        return;
-    QByteArray state;
-    {
-        QSettings ini(layoutFile(), QSettings::IniFormat);
-        state = ini.value(QStringLiteral("Grid/State")).toByteArray();
-    }
-    // A layout saved for other columns than the list has now is dropped.
-    if (!state.isEmpty() && !DBGrid1->horizontalHeader()->restoreState(state))
-        QFile::remove(layoutFile());
+    common::CarregaColunas(DBGrid1, kGridName);
 }
 
 QString TFoCadastroCliFor::placementFile()
@@ -997,22 +996,12 @@ QString TFoCadastroCliFor::placementFile()
 
 void TFoCadastroCliFor::restorePlacement()
 {
-    QSettings ini(placementFile(), QSettings::IniFormat);
-    ini.beginGroup(kWindowName);
-    if (ini.contains(QStringLiteral("Width")) && ini.contains(QStringLiteral("Height")))
-        setGeometry(ini.value(QStringLiteral("Left")).toInt(), ini.value(QStringLiteral("Top")).toInt(),
-                    ini.value(QStringLiteral("Width")).toInt(), ini.value(QStringLiteral("Height")).toInt());
+    common::PosicaoJanela(this, kWindowName);
 }
 
 void TFoCadastroCliFor::savePlacement()
 {
-    QDir().mkpath(desktop::Paths::iniDir());
-    QSettings ini(placementFile(), QSettings::IniFormat);
-    ini.beginGroup(kWindowName);
-    ini.setValue(QStringLiteral("Left"), x());
-    ini.setValue(QStringLiteral("Top"), y());
-    ini.setValue(QStringLiteral("Width"), width());
-    ini.setValue(QStringLiteral("Height"), height());
+    common::SalvaPosicaoJanela(this, kWindowName);
 }
 
 void TFoCadastroCliFor::closeEvent(QCloseEvent* event)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -6,6 +7,7 @@
 #include "clifor/CodeIntervals.h"
 #include "clifor/Register.h"
 #include "clifor/Save.h"
+#include "common/PickList.h"
 #include "shell/ui/SingleWindow.h"
 
 class QCheckBox;
@@ -59,6 +61,7 @@ public:
     QComboBox* CbOrdem = nullptr;
     QComboBox* CbSituacao = nullptr;
     QPushButton* BtnPesqAvancada = nullptr;
+    QPushButton* BtnPesquisaCodigo = nullptr;  // pick list of the branch's clients
     QTableView* DBGrid1 = nullptr;
 
     // Record tabs
@@ -71,6 +74,14 @@ public:
     QPushButton* BtnCodMuniEnt = nullptr;
     QComboBox* CbPais = nullptr;
     QComboBox* CbMunicipio = nullptr;  // the municipality pick list, shown on demand
+    // Pick lists beside the code boxes.
+    QPushButton* BtnPesqMunicipio = nullptr;
+    QPushButton* BtnPesqPais = nullptr;
+    QPushButton* BtnPesqRamo1 = nullptr;
+    QPushButton* BtnPesqRamo2 = nullptr;
+    QPushButton* BtnPesqRamo3 = nullptr;
+    QPushButton* BtnPesqContas = nullptr;
+    QPushButton* BtnPesqCarimbos = nullptr;
     QPlainTextEdit* MemoObservacao = nullptr;
     QLabel* LbWebFactoring = nullptr;
     QCheckBox* CkWebFactoring = nullptr;
@@ -92,6 +103,7 @@ public:
     QPushButton* BtnAjuda = nullptr;
     QPushButton* BtnFechar = nullptr;
     QPushButton* BtnConsultar = nullptr;
+    QPushButton* BtnImprimir = nullptr;
 
     void BtnIncluirClick();
     void BtnAlterarClick();
@@ -109,6 +121,11 @@ public:
     void BtnCodMunicipioClick();
     void BtnCodMuniEntClick();
     void EdCodMunicipioDblClick();
+    // The search button of the list: the code order, then the pick list of the branch's
+    // clients, whose choice goes into the search box.
+    void BtnPesquisaCodigoClick();
+    // "Imprimir": the list through the standard report.
+    void BtnImprimirClick();
 
     // Where the list layout is kept between openings.
     static QString layoutFile();
@@ -145,6 +162,11 @@ private:
     QLineEdit* addBox(QWidget* form, const QString& caption, const QString& column, int width, Hold hold);
     QCheckBox* addCheck(QWidget* form, const QString& caption, const QString& column);
     void addRow(QWidget* form, const QString& caption, QWidget* field);
+    // A search button beside `field`, in the field's own cell; a click opens the pick list of
+    // `source` (built at the click) and puts the codes chosen into the box or list.
+    QPushButton* addSearchButton(QWidget* field, const QString& hint,
+                                 std::function<common::SelectionSource()> source);
+    void buildSearchButtons();
     void bind(const QString& column, QWidget* control, Hold hold);
     void writeBound(const Binding& b);
     void setBoxText(const QString& column, const QString& text);
@@ -208,6 +230,7 @@ private:
         bool ofBranch;
     };
     QList<Lookup> lookups_;
+    QList<QPushButton*> pickButtons_;  // enabled while a record is edited
     bool vendedorReadOnly_ = false;  // installation 121, access code 103 refused on entering the list
     State state_ = State::Browse;
     RegisterOrder order_ = RegisterOrder::Nome;

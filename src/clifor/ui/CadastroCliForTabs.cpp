@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -133,7 +134,17 @@ void TFoCadastroCliFor::buildList()
     EdPesquisa->setMinimumWidth(260);
     LbPesquisa->setBuddy(EdPesquisa);
     searchColumn->addWidget(LbPesquisa);
-    searchColumn->addWidget(EdPesquisa);
+    auto* searchLine = new QHBoxLayout;
+    searchLine->setSpacing(2);
+    searchLine->addWidget(EdPesquisa);
+    BtnPesquisaCodigo = new QPushButton(panel);
+    BtnPesquisaCodigo->setObjectName(QStringLiteral("BtnPesquisaCodigo"));
+    BtnPesquisaCodigo->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    BtnPesquisaCodigo->setToolTip(QStringLiteral("Aciona o cadastro de clientes e fornecedores"));
+    BtnPesquisaCodigo->setFixedWidth(26);
+    BtnPesquisaCodigo->setFocusPolicy(Qt::NoFocus);  // Enter and Tab go on to the next box
+    searchLine->addWidget(BtnPesquisaCodigo);
+    searchColumn->addLayout(searchLine);
     row->addLayout(searchColumn);
 
     auto* orderBox = new QGroupBox(QStringLiteral("Ordem de Pesquisa"), panel);
@@ -179,6 +190,7 @@ void TFoCadastroCliFor::buildList()
     connect(CbSituacao, &QComboBox::activated, this, [this] { CbSituacaoClick(); });
     connect(EdPesquisa, &QLineEdit::textChanged, this, [this](const QString& t) { EdPesquisaChange(t); });
     connect(BtnPesqAvancada, &QPushButton::clicked, this, [this] { BtnPesqAvancadaClick(); });
+    connect(BtnPesquisaCodigo, &QPushButton::clicked, this, [this] { BtnPesquisaCodigoClick(); });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] {
         if (BtnAlterar->isEnabled())
             BtnAlterarClick();
@@ -464,6 +476,7 @@ void TFoCadastroCliFor::buildButtons()
     BtnAjuda = button(QStringLiteral("Ajuda?"), "BtnAjuda");
     BtnFechar = button(QStringLiteral("Fechar"), "BtnFechar");
     BtnConsultar = button(QStringLiteral("Consultar"), "BtnConsultar");
+    BtnImprimir = button(QStringLiteral("Imprimir"), "BtnImprimir");
     bar->addStretch(1);
     static_cast<QVBoxLayout*>(layout())->addLayout(bar);
 
@@ -473,6 +486,7 @@ void TFoCadastroCliFor::buildButtons()
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
     connect(BtnConsultar, &QPushButton::clicked, this, [this] { BtnConsultarClick(); });
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
     connect(BtnFechar, &QPushButton::clicked, this, &QWidget::close);
 }
 

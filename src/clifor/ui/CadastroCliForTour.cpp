@@ -9,7 +9,10 @@
 
 #include "clifor/DMClifor.h"
 #include "clifor/ui/CadastroCliFor.h"
+#include "clifor/Location.h"
 #include "clifor/ui/SelColunas.h"
+#include "common/ui/SelecaoMultipla.h"
+#include "reports/ui/RelatorioPadrao.h"
 #include "desktop/ui/QtDialogs.h"
 #include "shell/LoginContext.h"
 #include "shell/ui/Tour.h"
@@ -66,6 +69,32 @@ void registerCadastroCliForTourSteps()
         // The column choice of the register's list, as a right click on its titles opens it.
         TFoCadastroCliFor* w = AbreCadastroCliFor();
         auto* dlg = new TSelColunas(w->DBGrid1->horizontalHeader(), w);
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->show();
+        return dlg;
+    });
+    tour::addStep(QStringLiteral("TFoSelecaoMultipla"), []() -> QWidget* {
+        // The pick list of the branch's clients, as the list's search button opens it.
+        TFoCadastroCliFor* w = AbreCadastroCliFor();
+        const shell::LoginContext& ctx = shell::loginContext();
+        common::SelectionSource s;
+        s.db = databaseFor(QStringLiteral("CLIFOR.DB"), ctx);
+        s.table = QStringLiteral("CLIFOR.DB");
+        s.codeColumn = QStringLiteral("Cod_Clifor");
+        s.descriptionColumn = QStringLiteral("NOME");
+        s.equals = {{QStringLiteral("Filial"), ctx.Filial}};
+        auto* dlg = new common::TFoSelecaoMultipla(s, w->EdPesquisa, w);
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->show();
+        dlg->Valor->setText(QStringLiteral("SIL"));
+        dlg->Localizar();
+        dlg->AdicionaItem();
+        return dlg;
+    });
+    tour::addStep(QStringLiteral("TfoRelatorioPadrao"), []() -> QWidget* {
+        // "Imprimir": the columns of the report, over the list's rows.
+        TFoCadastroCliFor* w = AbreCadastroCliFor();
+        auto* dlg = new reports::TfoRelatorioPadrao(w->DBGrid1, reports::layoutFile(QStringLiteral("FoCadastroCliFor")), w);
         dlg->setAttribute(Qt::WA_DeleteOnClose);
         dlg->show();
         return dlg;
