@@ -3,10 +3,16 @@
 // contact at the same moment (tests/helpers/contacts_peer).
 
 #include "ContactsFixture.h"
+#include "desktop/ui/QtDialogs.h"
+#include "reports/TextReport.h"
+#include "reports/ui/AgendaPanel.h"
+#include "reports/ui/TipoImpr.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -503,6 +509,52 @@ TEST_F(ContatoCliente, TwoWorkstationsNumberingTheSameContactTheSecondGravarIsRe
     w->BotaoIncluir->click();
     w->BotaoGravar->click();
     EXPECT_EQ(contactsOf(1, 10).back(), "7|2|");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContatoCliente, ImprimirAgendaPrintsTheChosenSalespersonsAgendaAndComesBack)
+{
+    open();
+    selectRow(w->GridVendedor, 1, "MARTA");
+    w->BotaoImprimirAgenda->click();
+    ASSERT_EQ(w->Paginas->currentWidget(), w->PaginaAgenda);
+    EXPECT_TRUE(w->PanelAgenda->isVisible());
+    EXPECT_EQ(w->PanelAgenda->EdVendedor->text(), "MARTA");
+    EXPECT_EQ(QApplication::focusWidget(), w->PanelAgenda->EdDataInicial);
+    w->PanelAgenda->BotaoFechar->click();
+    EXPECT_EQ(w->Paginas->currentWidget(), w->PanelVendedor);
+
+    testsupport::TempHome printHome;
+    reports::printState() = reports::PrintState{};
+    reports::printState().outputFileOverride = printHome.file("agenda.txt");
+    const auto savedPrinters = reports::TfoTipoImpr::systemPrinters();
+    reports::TfoTipoImpr::systemPrinters() = [] { return QStringList(); };
+    desktop::queueModalHandler([](QDialog& d) {
+        auto& dialog = dynamic_cast<reports::TfoTipoImpr&>(d);
+        dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->findText("VISUALIZAR"));
+        dialog.BtnOkClick();
+        return dialog.result();
+    });
+    dialogs.expectDlg("Confirma Emissao", desktop::MsgKind::Confirmation, desktop::Answer::Yes);
+    w->BotaoImprimirAgenda->click();
+    w->PanelAgenda->EdDataInicial->setText("01/04/2024");
+    w->PanelAgenda->EdDataFinal->setText("31/05/2024");
+    w->PanelAgenda->BotaoImprimir->click();
+    reports::TfoTipoImpr::systemPrinters() = savedPrinters;
+    reports::printState() = reports::PrintState{};
+
+    EXPECT_EQ(w->Paginas->currentWidget(), w->PanelVendedor);
+    QFile out(printHome.file("agenda.txt"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QByteArray text = out.readAll();
+    EXPECT_TRUE(text.contains("AGENDA DE CONTATOS COM CLIENTES DE: 01/04/2024 A 31/05/2024"));
+    EXPECT_TRUE(text.contains("Vendedor: MARTA"));
+    EXPECT_TRUE(text.contains("MARIA SILVA"));
+    EXPECT_TRUE(text.contains("JOSE COMPRADOR"));
+    EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
 }
 
 }  // namespace

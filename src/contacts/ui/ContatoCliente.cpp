@@ -1,5 +1,7 @@
 #include "contacts/ui/ContatoCliente.h"
 
+#include "reports/ui/AgendaPanel.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,6 +28,7 @@
 #include "contacts/ContactLog.h"
 #include "contacts/ContactTables.h"
 #include "contacts/EquipmentLists.h"
+#include "reports/ui/AgendaPanel.h"
 #include "contacts/EquipmentTables.h"
 #include "contacts/ui/ListPanel.h"
 #include "desktop/Dates.h"
@@ -164,6 +167,7 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     GridVendedor->setColumnWidth(1, 300);
     BotaoOK = namedButton("BotaoOK", QStringLiteral("OK"), PanelVendedor);
     BotaoFechar = namedButton("BotaoFechar", QStringLiteral("Fechar"), PanelVendedor);
+    BotaoImprimirAgenda = namedButton("BotaoImprimirAgenda", QStringLiteral("Imprimir Agenda"), PanelVendedor);
     {
         auto* search = new QHBoxLayout;
         search->addWidget(salespersonPanel_->caption);
@@ -172,6 +176,7 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
         buttons->addStretch(1);
         buttons->addWidget(BotaoOK);
         buttons->addWidget(BotaoFechar);
+        buttons->addWidget(BotaoImprimirAgenda);
         auto* column = new QVBoxLayout;
         column->addWidget(boldLabel(QStringLiteral("Vendedores"), PanelVendedor));
         column->addWidget(GridVendedor, 1);
@@ -183,6 +188,23 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
         layout->addStretch(1);
     }
     Paginas->addWidget(PanelVendedor);
+
+    // The agenda's print panel
+    PaginaAgenda = namedPage("PaginaAgenda");
+    PanelAgenda = new reports::AgendaPanel(PaginaAgenda);
+    PanelAgenda->setObjectName(QStringLiteral("PanelAgenda"));
+    PanelAgenda->setFixedWidth(560);
+    {
+        auto* layout = new QVBoxLayout(PaginaAgenda);
+        layout->addWidget(boldLabel(QStringLiteral("Agenda de Contatos"), PaginaAgenda), 0, Qt::AlignHCenter);
+        layout->addWidget(PanelAgenda, 0, Qt::AlignHCenter);
+        layout->addStretch(1);
+    }
+    Paginas->addWidget(PaginaAgenda);
+    connect(PanelAgenda, &reports::AgendaPanel::backToChooser, this, [this] {
+        Paginas->setCurrentWidget(PanelVendedor);
+        GridVendedor->setFocus();
+    });
 
     // The tabs, under the current client's name
     PanelCliente = namedPage("PanelCliente");
@@ -374,6 +396,7 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
 
     connect(BotaoOK, &QPushButton::clicked, this, [this] { BotaoOKClick(); });
     connect(BotaoFechar, &QPushButton::clicked, this, [this] { close(); });
+    connect(BotaoImprimirAgenda, &QPushButton::clicked, this, [this] { BotaoImprimirAgendaClick(); });
     connect(GridClientes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { clientChanged(); });
     connect(CkSomenteComContatos, &QCheckBox::toggled, this, [this] { CkSomenteComContatosClick(); });
     connect(clientPanel_, &ListPanel::rowActivated, this, [this] { BotaoContatosClick(); });
@@ -456,6 +479,14 @@ void TFoCadContatoCliente::BotaoOKClick()
     clientPanel_->load(0);
     clientChanged();
     EdPesqCliente->setFocus();
+}
+
+void TFoCadContatoCliente::BotaoImprimirAgendaClick()
+{
+    PanelAgenda->setVendedor(salespersonPanel_->current(QStringLiteral("Cod_Vende")).toInt(),
+                             salespersonPanel_->current(QStringLiteral("NOME_VENDE")).toString(), filial_);
+    Paginas->setCurrentWidget(PaginaAgenda);
+    PanelAgenda->EdDataInicial->setFocus();
 }
 
 void TFoCadContatoCliente::BotaoVoltarClientesClick()

@@ -14,6 +14,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+
+namespace reports {
+class AgendaPanel;
+}
 class QTabWidget;
 class QTableView;
 
@@ -50,6 +54,10 @@ public:
     QLineEdit* EdPesqVendedor = nullptr;
     QPushButton* BotaoOK = nullptr;
     QPushButton* BotaoFechar = nullptr;
+    QPushButton* BotaoImprimirAgenda = nullptr;
+    // The agenda's print panel, in front of the chooser while it is used
+    QWidget* PaginaAgenda = nullptr;
+    reports::AgendaPanel* PanelAgenda = nullptr;
     // The tabs and the client's name above them
     QWidget* PanelCliente = nullptr;
     QLabel* LbNomeCliente = nullptr;
@@ -108,6 +116,8 @@ public:
     store::Table& person() { return pessoas_; }
 
     void BotaoOKClick();
+    // "Imprimir Agenda": the print panel for the salesperson selected in the chooser.
+    void BotaoImprimirAgendaClick();
     void BotaoVoltarClientesClick();
     void CkSomenteComContatosClick();
     void BotaoContatosClick();

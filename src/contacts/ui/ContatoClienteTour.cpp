@@ -1,10 +1,12 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 
 #include "contacts/ui/ContatoCliente.h"
 #include "contacts/ui/ListPanel.h"
+#include "reports/ui/AgendaPanel.h"
 #include "shell/ui/Tour.h"
 
 // Kept apart from the window: the tour belongs to the whole program.
@@ -41,6 +43,16 @@ TFoCadContatoCliente* firstLog()
 void registerContactTourSteps()
 {
     tour::addStep(QStringLiteral("TFoCadContatoCliente"), []() -> QWidget* { return shownAt1024(); });
+    tour::addStep(QStringLiteral("TFoCadContatoCliente_Agenda"), []() -> QWidget* {
+        // "Imprimir Agenda" for the chooser's first salesperson, a month typed in.
+        TFoCadContatoCliente* w = shownAt1024();
+        if (!w)
+            return nullptr;
+        w->BotaoImprimirAgendaClick();
+        w->PanelAgenda->EdDataInicial->setText(QStringLiteral("01/05/2024"));
+        w->PanelAgenda->EdDataFinal->setText(QStringLiteral("31/05/2024"));
+        return w;
+    });
     tour::addStep(QStringLiteral("TFoCadContatoCliente_Clientes"), []() -> QWidget* {
         TFoCadContatoCliente* w = shownAt1024();
         if (w)

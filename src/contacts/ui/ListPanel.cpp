@@ -1,5 +1,7 @@
 #include "contacts/ui/ListPanel.h"
 
+#include "common/ui/OrderTitles.h"
+
 #include <QApplication>
 #include <QBrush>
 #include <QEvent>
@@ -19,30 +21,6 @@
 #include "store/Table.h"
 
 namespace contacts {
-
-// The list as the grid shows it: the title of the current order yellow, the other
-// orderable titles button-face.
-class TitleColours : public QIdentityProxyModel {
-public:
-    TitleColours(OrderedList& list, QObject* parent) : QIdentityProxyModel(parent), list_(list)
-    {
-        setSourceModel(&list.model());
-    }
-    void orderChanged()
-    {
-        if (columnCount() > 0)
-            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (o == Qt::Horizontal && role == Qt::BackgroundRole && list_.hasOrder(section))
-            return QBrush(section == list_.order() ? QColor(Qt::yellow) : QApplication::palette().button().color());
-        return QIdentityProxyModel::headerData(section, o, role);
-    }
-
-private:
-    OrderedList& list_;
-};
 
 void showOnlyTab(QTabWidget* tabs, QWidget* tab)
 {
@@ -110,7 +88,7 @@ bool entering(const store::Table& table)
 
 ListPanel::ListPanel(OrderedList& list, QWidget* parent) : QObject(parent), list_(list)
 {
-    titles_ = new TitleColours(list, this);
+    titles_ = new common::OrderTitles(list, this);
     grid = namedGrid("", titles_, parent);
     grid->horizontalHeader()->setSectionsClickable(true);
 

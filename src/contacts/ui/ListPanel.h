@@ -11,13 +11,16 @@ class QTabWidget;
 class QTableView;
 class QWidget;
 
+namespace common {
+class OrderTitles;
+}
+
 namespace store {
 class Table;
 }
 
 namespace contacts {
 
-class TitleColours;
 
 // A grid over an ordered list with its search box "Pesquizar". Clicking the title of an
 // orderable column re-reads the list in that order (the title turns yellow, the other
@@ -56,7 +59,7 @@ private:
     void keepRowsAboveLoaded();
 
     OrderedList& list_;
-    TitleColours* titles_ = nullptr;
+    common::OrderTitles* titles_ = nullptr;  // the list with its order title in yellow
 };
 
 // A failure of the store in an equipment window, shown to the operator.
