@@ -8,7 +8,7 @@
 #include "desktop/ui/Keyboard.h"
 #include "reports/TextReport.h"
 #include "reports/ui/RelatorioPadrao.h"
-#include "reports/ui/TipoImpr.h"
+#include "reports/PrintAnswers.h"
 
 namespace {
 
@@ -112,20 +112,13 @@ TEST_F(CadastroCliForPick, ImprimirPrintsTheListThroughTheStandardReport)
     testsupport::TempHome printHome;
     reports::printState() = reports::PrintState{};
     reports::printState().outputFileOverride = printHome.file("lista.txt");
-    const auto savedPrinters = reports::TfoTipoImpr::systemPrinters();
-    reports::TfoTipoImpr::systemPrinters() = [] { return QStringList(); };
     TFoCadastroCliFor* w = open();
     desktop::queueModalHandler([](QDialog& d) {
         auto& layout = dynamic_cast<reports::TfoRelatorioPadrao&>(d);
         layout.BtCancelar->click();
         return layout.result();
     });
-    desktop::queueModalHandler([](QDialog& d) {
-        auto& dialog = dynamic_cast<reports::TfoTipoImpr&>(d);
-        dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->findText("VISUALIZAR"));
-        dialog.BtnOkClick();
-        return dialog.result();
-    });
+    printanswers::answerPrintDialog();
     dialogs.expectDlg("Confirma Emissao", desktop::MsgKind::Confirmation, desktop::Answer::Yes);
     QTest::mouseClick(w->BtnImprimir, Qt::LeftButton);
     EXPECT_TRUE(w->BtnImprimir->isEnabled());
@@ -137,7 +130,6 @@ TEST_F(CadastroCliForPick, ImprimirPrintsTheListThroughTheStandardReport)
         EXPECT_TRUE(text.contains(name)) << name;
     EXPECT_FALSE(text.contains("OUTRA FILIAL"));
     EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
-    reports::TfoTipoImpr::systemPrinters() = savedPrinters;
     reports::printState() = reports::PrintState{};
 
     // Not while a record is being edited.

@@ -661,36 +661,9 @@ TEST_F(Gravar, ChangedIcmsTransferIsLoggedWhenLeft)
 // ---- a second workstation ----
 
 // tests/helpers/intervals_peer: takes and saves a code on the same company.
-class Peer {
+class Peer : public testsupport::PeerProcess {
 public:
-    explicit Peer(const QString& dataDir)
-    {
-        process_.start(testsupport::helperPath("intervals_peer"), {dataDir, "1"});
-        started_ = process_.waitForStarted(5000);
-    }
-    ~Peer()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.write("quit\n");
-            if (!process_.waitForFinished(5000))
-                process_.kill();
-        }
-    }
-    QString ask(const QString& command)
-    {
-        if (!started_)
-            return "NOT STARTED";
-        process_.write((command + '\n').toUtf8());
-        while (!process_.canReadLine()) {
-            if (!process_.waitForReadyRead(15000))
-                return "NO ANSWER: " + QString::fromUtf8(process_.readAllStandardError());
-        }
-        return QString::fromUtf8(process_.readLine()).trimmed();
-    }
-
-private:
-    QProcess process_;
-    bool started_ = false;
+    explicit Peer(const QString& dataDir) : PeerProcess("intervals_peer", {dataDir, "1"}) {}
 };
 
 TEST_F(Gravar, ACodeSavedFirstByAnotherWorkstationIsAKeyViolation)

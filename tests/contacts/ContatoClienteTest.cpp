@@ -6,7 +6,7 @@
 #include "desktop/ui/QtDialogs.h"
 #include "reports/TextReport.h"
 #include "reports/ui/AgendaPanel.h"
-#include "reports/ui/TipoImpr.h"
+#include "reports/PrintAnswers.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -453,37 +453,12 @@ TEST_F(ContatoCliente, EquipmentTabListsTheClientsUnits)
 }
 
 // A second workstation: tests/helpers/contacts_peer, driven line by line.
-class Workstation {
+class Workstation : public testsupport::PeerProcess {
 public:
     Workstation(const QString& dataDir, int client, int vendedor)
+        : PeerProcess("contacts_peer", {dataDir, "1", QString::number(client), QString::number(vendedor)})
     {
-        process_.start(testsupport::helperPath("contacts_peer"),
-                       {dataDir, "1", QString::number(client), QString::number(vendedor)});
-        started_ = process_.waitForStarted(5000);
     }
-    ~Workstation()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.write("quit\n");
-            if (!process_.waitForFinished(5000))
-                process_.kill();
-        }
-    }
-    QString ask(const QString& command)
-    {
-        if (!started_)
-            return "NOT STARTED";
-        process_.write((command + '\n').toUtf8());
-        while (!process_.canReadLine()) {
-            if (!process_.waitForReadyRead(15000))
-                return "NO ANSWER: " + QString::fromUtf8(process_.readAllStandardError());
-        }
-        return QString::fromUtf8(process_.readLine()).trimmed();
-    }
-
-private:
-    QProcess process_;
-    bool started_ = false;
 };
 
 TEST_F(ContatoCliente, TwoWorkstationsNumberingTheSameContactTheSecondGravarIsRefusedAndKeepsTheRow)
@@ -530,20 +505,12 @@ TEST_F(ContatoCliente, ImprimirAgendaPrintsTheChosenSalespersonsAgendaAndComesBa
     testsupport::TempHome printHome;
     reports::printState() = reports::PrintState{};
     reports::printState().outputFileOverride = printHome.file("agenda.txt");
-    const auto savedPrinters = reports::TfoTipoImpr::systemPrinters();
-    reports::TfoTipoImpr::systemPrinters() = [] { return QStringList(); };
-    desktop::queueModalHandler([](QDialog& d) {
-        auto& dialog = dynamic_cast<reports::TfoTipoImpr&>(d);
-        dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->findText("VISUALIZAR"));
-        dialog.BtnOkClick();
-        return dialog.result();
-    });
+    printanswers::answerPrintDialog();
     dialogs.expectDlg("Confirma Emissao", desktop::MsgKind::Confirmation, desktop::Answer::Yes);
     w->BotaoImprimirAgenda->click();
     w->PanelAgenda->EdDataInicial->setText("01/04/2024");
     w->PanelAgenda->EdDataFinal->setText("31/05/2024");
     w->PanelAgenda->BotaoImprimir->click();
-    reports::TfoTipoImpr::systemPrinters() = savedPrinters;
     reports::printState() = reports::PrintState{};
 
     EXPECT_EQ(w->Paginas->currentWidget(), w->PanelVendedor);

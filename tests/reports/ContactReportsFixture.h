@@ -1,4 +1,5 @@
 #pragma once
+#include "reports/PrintAnswers.h"
 // A company holding the client register and the contact log, the alias pointing at it, a
 // fixed clock, a print state that writes "VISUALIZAR" output to one file of the home
 // folder, and scripted dialogs. Helpers write salespeople, clients, persons and contacts.
@@ -145,19 +146,7 @@ protected:
 
     static QDate day(int d, int m = 12, int y = 2026) { return QDate(y, m, d); }
 
-    // The operator's answer to "Tipo de Impressão": "VISUALIZAR" and "OK", or closing it.
-    static void answerPrintDialog(bool ok)
-    {
-        reports::TfoTipoImpr::systemPrinters() = [] { return QStringList(); };
-        desktop::queueModalHandler([ok](QDialog& d) {
-            auto& dialog = dynamic_cast<reports::TfoTipoImpr&>(d);
-            if (!ok)
-                return int(QDialog::Rejected);
-            dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->findText("VISUALIZAR"));
-            dialog.BtnOkClick();
-            return dialog.result();
-        });
-    }
+    static void answerPrintDialog(bool ok) { printanswers::answerPrintDialog(ok); }
 
     desktop::ScriptedDialogs dialogs;
     desktop::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(8, 30, 15))};

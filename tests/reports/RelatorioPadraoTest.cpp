@@ -11,6 +11,7 @@
 #include "TextReportFixture.h"
 #include "desktop/ui/QtDialogs.h"
 #include "reports/ui/RelatorioPadrao.h"
+#include "reports/PrintAnswers.h"
 #include "reports/ui/TipoImpr.h"
 
 namespace {
@@ -58,12 +59,7 @@ protected:
             button(w)->click();
             return w.result();
         });
-        desktop::queueModalHandler([](QDialog& d) {
-            auto& dialog = dynamic_cast<reports::TfoTipoImpr&>(d);
-            dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->findText("VISUALIZAR"));
-            dialog.BtnOkClick();
-            return dialog.result();
-        });
+        printanswers::answerPrintDialog();
         dialogs.expectDlg("Confirma Emissao", desktop::MsgKind::Confirmation, desktop::Answer::Yes);
         reports::RelatorioPadrao("Relatório de Teste", &grid, "FoTeste");
         EXPECT_EQ(desktop::pendingModalHandlers(), 0);

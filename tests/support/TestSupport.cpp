@@ -33,3 +33,34 @@ QString helperPath(const QString& name)
 }
 
 }  // namespace testsupport
+
+namespace testsupport {
+
+PeerProcess::PeerProcess(const QString& helper, const QStringList& args)
+{
+    process_.start(helperPath(helper), args);
+    started_ = process_.waitForStarted(5000);
+}
+
+PeerProcess::~PeerProcess()
+{
+    if (process_.state() != QProcess::NotRunning) {
+        process_.write("quit\n");
+        if (!process_.waitForFinished(5000))
+            process_.kill();
+    }
+}
+
+QString PeerProcess::ask(const QString& command)
+{
+    if (!started_)
+        return "NOT STARTED";
+    process_.write((command + '\n').toUtf8());
+    while (!process_.canReadLine()) {
+        if (!process_.waitForReadyRead(15000))
+            return "NO ANSWER: " + QString::fromUtf8(process_.readAllStandardError());
+    }
+    return QString::fromUtf8(process_.readLine()).trimmed();
+}
+
+}  // namespace testsupport

@@ -1,4 +1,6 @@
 #pragma once
+#include <QProcess>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -20,5 +22,23 @@ private:
 
 // Path of a helper program built beside the tests.
 QString helperPath(const QString& name);
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+// Another workstation: a helper program started beside the tests and driven line by line
+// (one command, one answer). Sent "quit" when it goes.
+class PeerProcess {
+public:
+    PeerProcess(const QString& helper, const QStringList& args);
+    ~PeerProcess();
+    // The answer to `command`, or a text saying why there is none.
+    QString ask(const QString& command);
+
+private:
+    QProcess process_;
+    bool started_ = false;
+};
 
 }  // namespace testsupport

@@ -124,6 +124,8 @@ public:
     // The search button of the list: the code order, then the pick list of the branch's
     // clients, whose choice goes into the search box.
     void BtnPesquisaCodigoClick();
+    // The pick list of the branch's clients by code and name.
+    static common::SelectionSource clientPickSource();
     // "Imprimir": the list through the standard report.
     void BtnImprimirClick();
 

@@ -122,6 +122,11 @@ void TFoCadastroCliFor::BtnPesquisaCodigoClick()
     if (order_ != RegisterOrder::Codigo)
         EdPesquisa->clear();
     applyOrder(RegisterOrder::Codigo);
+    common::SelecaoMultipla(clientPickSource(), EdPesquisa);
+}
+
+common::SelectionSource TFoCadastroCliFor::clientPickSource()
+{
     const shell::LoginContext& ctx = shell::loginContext();
     common::SelectionSource s;
     s.db = databaseFor(QStringLiteral("CLIFOR.DB"), ctx);
@@ -130,7 +135,7 @@ void TFoCadastroCliFor::BtnPesquisaCodigoClick()
     s.descriptionColumn = QStringLiteral("NOME");
     s.equals = {{QStringLiteral("Filial"), ctx.Filial}};
     s.limit = 1;
-    common::SelecaoMultipla(s, EdPesquisa);
+    return s;
 }
 
 void TFoCadastroCliFor::BtnImprimirClick()

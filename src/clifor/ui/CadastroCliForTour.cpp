@@ -9,7 +9,6 @@
 
 #include "clifor/DMClifor.h"
 #include "clifor/ui/CadastroCliFor.h"
-#include "clifor/Location.h"
 #include "clifor/ui/SelColunas.h"
 #include "common/ui/SelecaoMultipla.h"
 #include "reports/ui/RelatorioPadrao.h"
@@ -76,14 +75,7 @@ void registerCadastroCliForTourSteps()
     tour::addStep(QStringLiteral("TFoSelecaoMultipla"), []() -> QWidget* {
         // The pick list of the branch's clients, as the list's search button opens it.
         TFoCadastroCliFor* w = AbreCadastroCliFor();
-        const shell::LoginContext& ctx = shell::loginContext();
-        common::SelectionSource s;
-        s.db = databaseFor(QStringLiteral("CLIFOR.DB"), ctx);
-        s.table = QStringLiteral("CLIFOR.DB");
-        s.codeColumn = QStringLiteral("Cod_Clifor");
-        s.descriptionColumn = QStringLiteral("NOME");
-        s.equals = {{QStringLiteral("Filial"), ctx.Filial}};
-        auto* dlg = new common::TFoSelecaoMultipla(s, w->EdPesquisa, w);
+        auto* dlg = new common::TFoSelecaoMultipla(TFoCadastroCliFor::clientPickSource(), w->EdPesquisa, w);
         dlg->setAttribute(Qt::WA_DeleteOnClose);
         dlg->show();
         dlg->Valor->setText(QStringLiteral("SIL"));

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/ModelRows.h"
 #include "common/OrderedList.h"
 #include "common/ui/OrderTitles.h"
 #include "desktop/Dialogs.h"
@@ -234,21 +235,14 @@ void TFoSelecaoMultipla::selectFromTarget()
     QStringList missing;
     for (const QString& w : wanted)
         missing << w.trimmed();
-    QAbstractItemModel& m = list_->model();
-    for (int row = 0; !missing.isEmpty(); ++row) {
-        if (row >= m.rowCount()) {
-            if (!m.canFetchMore({}))
-                break;
-            m.fetchMore({});
-            if (row >= m.rowCount())
-                break;
-        }
+    forEachRow(list_->model(), [&](int row) {
         const QString code = codeText(list_->value(row, QStringLiteral("c0")));
         if (missing.contains(code) && !atLimit()) {
             addRow(row);
             missing.removeAll(code);
         }
-    }
+        return !missing.isEmpty();
+    });
     // Selection order follows the target's order.
     QList<QList<QStandardItem*>> rows;
     for (const QString& w : wanted)
@@ -330,24 +324,16 @@ void TFoSelecaoMultipla::InsereTodos()
                                       desktop::MsgKind::Error, desktop::Buttons::Ok);
         return;
     }
-    QAbstractItemModel& m = list_->model();
-    for (int row = 0;; ++row) {
-        if (row >= m.rowCount()) {
-            if (!m.canFetchMore({}))
-                return;
-            m.fetchMore({});
-            if (row >= m.rowCount())
-                return;
-        }
-        const QString code = codeText(list_->value(row, QStringLiteral("c0")));
-        if (isSelected(code))
-            continue;
+    forEachRow(list_->model(), [&](int row) {
+        if (isSelected(codeText(list_->value(row, QStringLiteral("c0")))))
+            return true;
         if (atLimit()) {
             limitMessage();
-            return;
+            return false;
         }
         addRow(row);
-    }
+        return true;
+    });
 }
 
 void TFoSelecaoMultipla::ConfirmaSelecao()

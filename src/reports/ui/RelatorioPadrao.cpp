@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/ModelRows.h"
 #include "common/ui/ColumnLayout.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
@@ -35,22 +36,6 @@ QPushButton* boldButton(QWidget* parent, const QString& caption, const QString& 
     b->setFont(f);
     b->setToolTip(hint);
     return b;
-}
-
-// Every row of a lazily read model, reading on as needed.
-template <class Fn>
-void forEachRow(QAbstractItemModel& m, Fn fn)
-{
-    for (int row = 0;; ++row) {
-        if (row >= m.rowCount()) {
-            if (!m.canFetchMore({}))
-                return;
-            m.fetchMore({});
-            if (row >= m.rowCount())
-                return;
-        }
-        fn(row);
-    }
 }
 
 }  // namespace
@@ -169,7 +154,7 @@ void printGridRows(const QString& title, QTableView* layout)
     ps.currentLine = 99;
     AbreRelatorio();
     LimpaPagina();
-    forEachRow(m, [&](int row) {
+    common::forEachRow(m, [&](int row) {
         if (bar->maximum() < m.rowCount())
             bar->setMaximum(m.rowCount());
         bar->setValue(row + 1);
@@ -183,6 +168,7 @@ void printGridRows(const QString& title, QTableView* layout)
         }
         for (const Column& c : columns)
             EscreveTexto(ps.currentLine, c.start, m.index(row, c.logical).data().toString());
+        return true;
     });
     ImprimePagina();
     FechaRelatorio();
