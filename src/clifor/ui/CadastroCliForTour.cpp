@@ -100,6 +100,21 @@ void registerCadastroCliForTourSteps()
         w->BtnAlterarClick();
         return w->state() == TFoCadastroCliFor::State::Alter ? w : nullptr;
     });
+    // The other record tabs of the same alteration.
+    const QList<std::pair<const char*, QWidget* TFoCadastroCliFor::*>> tabs{
+        {"TFoCadastroCliFor_DadosComplementares", &TFoCadastroCliFor::TabComplementares},
+        {"TFoCadastroCliFor_Observacoes", &TFoCadastroCliFor::TabObservacoes},
+        {"TFoCadastroCliFor_Credito", &TFoCadastroCliFor::TabCredito}};
+    for (const auto& [name, tab] : tabs) {
+        tour::addStep(QString::fromLatin1(name), [tab]() -> QWidget* {
+            TFoCadastroCliFor* w = FoCadastroCliFor;
+            if (!w || w->state() != TFoCadastroCliFor::State::Alter || !w->PageControl1->isTabVisible(
+                                                                            w->PageControl1->indexOf(w->*tab)))
+                return nullptr;
+            w->PageControl1->setCurrentWidget(w->*tab);
+            return w;
+        });
+    }
     tour::addStep(QStringLiteral("TFoCadastroCliFor_Incluir"), []() -> QWidget* { return typeNewClient(); });
     tour::addStep(QStringLiteral("TFoCadastroCliFor_Gravar"), []() -> QWidget* {
         // "Gravar" on the client typed in: back on the list, on the saved client.
