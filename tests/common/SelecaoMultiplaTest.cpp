@@ -20,6 +20,7 @@
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/Table.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -299,6 +300,19 @@ TEST_F(SelecaoMultiplaTest, KeysMoveFromColumnToValueAndDoubleClickingTheButtons
     EXPECT_FALSE(w.GrupoSelecao->isVisible());
     QTest::keyClick(w.Lista, Qt::Key_Return);
     EXPECT_EQ(target.text(), QStringLiteral("8"));
+}
+
+TEST_F(SelecaoMultiplaTest, TheWindowComesBackWhereTheOperatorLeftIt)
+{
+    testsupport::TempHome home;
+    {
+        TFoSelecaoMultipla w(source(1), &target);
+        w.show();
+        w.resize(700, 400);
+        QTest::keyClick(&w, Qt::Key_Escape);
+    }
+    TFoSelecaoMultipla w(source(1), &target);
+    EXPECT_EQ(w.size(), QSize(700, 400));
 }
 
 TEST_F(SelecaoMultiplaTest, UnknownColumnsAreRefusedBeforeAnyStatementRuns)

@@ -17,6 +17,7 @@
 
 #include "common/ModelRows.h"
 #include "common/OrderedList.h"
+#include "common/ui/ColumnLayout.h"
 #include "common/ui/OrderTitles.h"
 #include "desktop/Dialogs.h"
 #include "desktop/ui/QtDialogs.h"
@@ -51,6 +52,8 @@ TFoSelecaoMultipla::TFoSelecaoMultipla(const SelectionSource& source, QLineEdit*
     setObjectName(QStringLiteral("FoSelecaoMultipla"));
     setWindowTitle(QStringLiteral("Filtro de Seleção Multipla :"));
     buildWindow();
+    PosicaoJanela(this, objectName());
+    connect(this, &QDialog::finished, this, [this] { SalvaPosicaoJanela(this, objectName()); });
     // Opening: the list read once, then the codes the target already names.
     const int initial = source_.orderColumn.isEmpty() ? 0 : [&] {
         for (int i = 0; i < pick_.columns().size(); ++i)
