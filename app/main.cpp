@@ -10,6 +10,8 @@
 #include "desktop/Paths.h"
 #include "reports/Agenda.h"
 #include "reports/CommandLine.h"
+#include "reports/FichaCliente.h"
+#include "reports/PorEquipamento.h"
 #include "reports/PorVendedor.h"
 #include "reports/ui/PrintGraphic.h"
 #include "shell/ui/Program.h"
@@ -103,6 +105,8 @@ int runReport(int argc, char** argv, const QStringList& args, int reportAt)
     store::EngineConfig::current() = store::EngineConfig::fromSettings([](const QString& k) { return desktop::Settings::value(k); });
     reports::registerAgendaCommand();
     reports::registerPorVendedorCommand();
+    reports::registerPorEquipamentoCommand();
+    reports::registerFichaClienteCommand();
     reports::CommandLineEnvironment env;
     env.registerTables = [] { shell::registerAllTables(); };
     env.readPasswordLine = [] {

@@ -1,3 +1,5 @@
+#include "reports/ui/RelFichaCliente.h"
+#include "reports/ui/RelPorEquipamento.h"
 #include "reports/ui/RelPorVendedor.h"
 #include "shell/ui/Tour.h"
 
@@ -8,6 +10,8 @@ namespace reports {
 void registerReportsTourSteps()
 {
     tour::addStep(QStringLiteral("TfoRelPorVendedor"), [] { return openRelPorVendedor(); });
+    tour::addStep(QStringLiteral("TfoRelClientesPorEquipamento"), [] { return openRelClientesPorEquipamento(); });
+    tour::addStep(QStringLiteral("TfoRelFichaCliente"), [] { return openRelFichaCliente(); });
 }
 
 }  // namespace reports

@@ -24,6 +24,8 @@
 #include "desktop/Paths.h"
 #include "desktop/SingleInstance.h"
 #include "desktop/ui/QtDialogs.h"
+#include "reports/ui/RelFichaCliente.h"
+#include "reports/ui/RelPorEquipamento.h"
 #include "reports/ui/RelPorVendedor.h"
 #include "reports/ui/TipoImprTour.h"
 #include "shell/AccessLog.h"
@@ -89,6 +91,8 @@ void createStartupObjects()
     TfoMenuVocalis::setOpener(QStringLiteral("TipoEquipamento1"), [] { contacts::openTipoEquipamento(); });
     TfoMenuVocalis::setOpener(QStringLiteral("Contatos1"), [] { contacts::openContatos(); });
     TfoMenuVocalis::setOpener(QStringLiteral("PorVendedor1"), [] { reports::openRelPorVendedor(); });
+    TfoMenuVocalis::setOpener(QStringLiteral("ClientesPorEquipamento1"), [] { reports::openRelClientesPorEquipamento(); });
+    TfoMenuVocalis::setOpener(QStringLiteral("FichaCliente1"), [] { reports::openRelFichaCliente(); });
 }
 
 void destroyStartupObjects()
