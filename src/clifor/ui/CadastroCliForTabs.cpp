@@ -18,7 +18,7 @@
 
 #include "clifor/DMClifor.h"
 #include "clifor/ui/CadastroCliFor.h"
-#include "clifor/ui/SelColunas.h"
+#include "common/ui/SelColunas.h"
 #include "shell/LoginContext.h"
 #include "store/Table.h"
 
@@ -180,7 +180,7 @@ void TFoCadastroCliFor::buildList()
     // A right click on the titles lets the operator choose the columns.
     DBGrid1->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
-            [this] { SelecionaColunas(DBGrid1->horizontalHeader(), this); });
+            [this] { common::SelecionaColunas(DBGrid1->horizontalHeader(), this); });
     auto* grey = new GreyColumn(DBGrid1);
     for (int column = 0; column < 3; ++column)
         DBGrid1->setItemDelegateForColumn(column, grey);

@@ -9,7 +9,7 @@
 
 #include "clifor/DMClifor.h"
 #include "clifor/ui/CadastroCliFor.h"
-#include "clifor/ui/SelColunas.h"
+#include "common/ui/SelColunas.h"
 #include "common/ui/SelecaoMultipla.h"
 #include "reports/ui/RelatorioPadrao.h"
 #include "desktop/ui/QtDialogs.h"
@@ -67,7 +67,7 @@ void registerCadastroCliForTourSteps()
     tour::addStep(QStringLiteral("TSelColunas"), []() -> QWidget* {
         // The column choice of the register's list, as a right click on its titles opens it.
         TFoCadastroCliFor* w = AbreCadastroCliFor();
-        auto* dlg = new TSelColunas(w->DBGrid1->horizontalHeader(), w);
+        auto* dlg = new common::TSelColunas(w->DBGrid1->horizontalHeader(), w);
         dlg->setAttribute(Qt::WA_DeleteOnClose);
         dlg->show();
         return dlg;

@@ -19,6 +19,7 @@
 #include "contacts/EquipmentTables.h"
 #include "contacts/ui/ContatoCliente.h"
 #include "contacts/ui/EquipmentMenu.h"
+#include "contacts/ui/RamoAtividade.h"
 #include "consult/ui/PesquisaCliForTour.h"
 #include "desktop/Dates.h"
 #include "desktop/Paths.h"
@@ -89,6 +90,7 @@ void createStartupObjects()
     TfoMenuVocalis::setOpener(QStringLiteral("MarcaEquipamento1"), [] { contacts::openMarcaEquipamento(); });
     TfoMenuVocalis::setOpener(QStringLiteral("ModeloEquipamento1"), [] { contacts::openModeloEquipamento(); });
     TfoMenuVocalis::setOpener(QStringLiteral("TipoEquipamento1"), [] { contacts::openTipoEquipamento(); });
+    TfoMenuVocalis::setOpener(QStringLiteral("RamoAtividade1"), [] { contacts::openRamoAtividade(); });
     TfoMenuVocalis::setOpener(QStringLiteral("Contatos1"), [] { contacts::openContatos(); });
     TfoMenuVocalis::setOpener(QStringLiteral("PorVendedor1"), [] { reports::openRelPorVendedor(); });
     TfoMenuVocalis::setOpener(QStringLiteral("ClientesPorEquipamento1"), [] { reports::openRelClientesPorEquipamento(); });
@@ -172,6 +174,7 @@ void registerTourSteps()
     clifor::registerCadastroCliForTourSteps();
     consult::registerClientSearchTourSteps();
     contacts::registerEquipmentTourSteps();
+    contacts::registerRamoAtividadeTourSteps();
     contacts::registerContactTourSteps();
     reports::registerReportsTourSteps();
     reports::registerPrintTourSteps();

@@ -5,12 +5,11 @@ class QHeaderView;
 class QListWidget;
 class QPushButton;
 
-namespace clifor {
+namespace common {
 
 // "Sel. Colunas": which columns of a list are shown. "&OK" applies the ticks to the
 // list's header; at least one column must stay ticked.
 class TSelColunas : public QDialog {
-    Q_OBJECT
 public:
     TSelColunas(QHeaderView* header, QWidget* parent = nullptr);
 
@@ -26,4 +25,4 @@ private:
 // Shows the dialog modally over a list's header.
 void SelecionaColunas(QHeaderView* header, QWidget* parent);
 
-}  // namespace clifor
+}  // namespace common

@@ -1,4 +1,4 @@
-#include "clifor/ui/SelColunas.h"
+#include "common/ui/SelColunas.h"
 
 #include <QHeaderView>
 #include <QListWidget>
@@ -8,7 +8,7 @@
 #include "desktop/Dialogs.h"
 #include "desktop/ui/QtDialogs.h"
 
-namespace clifor {
+namespace common {
 
 TSelColunas::TSelColunas(QHeaderView* header, QWidget* parent) : QDialog(parent), header_(header)
 {
@@ -56,4 +56,4 @@ void SelecionaColunas(QHeaderView* header, QWidget* parent)
     desktop::execModal(dialog);
 }
 
-}  // namespace clifor
+}  // namespace common

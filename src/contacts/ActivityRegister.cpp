@@ -1,0 +1,72 @@
+#include "contacts/ActivityRegister.h"
+
+#include <limits>
+
+#include "clifor/Location.h"
+#include "desktop/Dialogs.h"
+#include "store/Database.h"
+#include "store/Query.h"
+
+namespace contacts {
+
+int nextActivityCode(const std::shared_ptr<store::Database>& db)
+{
+    store::Query q(db, QStringLiteral("SELECT MAX(Codigo) AS Ultimo FROM RamoAtiv"));
+    q.exec();
+    const QVariant last = q.eof() ? QVariant() : q.value(QStringLiteral("Ultimo"));
+    return last.isNull() ? 1 : last.toInt() + 1;
+}
+
+std::optional<int> activityCode(const QString& typed)
+{
+    bool ok = false;
+    const int code = typed.trimmed().toInt(&ok);
+    if (!ok || code < std::numeric_limits<qint16>::min() || code > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return code;
+}
+
+bool activityExists(const std::shared_ptr<store::Database>& db, int code)
+{
+    store::Query q(db, QStringLiteral("SELECT Codigo FROM RamoAtiv WHERE Codigo = :codigo"));
+    q.bind(QStringLiteral("codigo"), code);
+    q.exec();
+    return !q.eof();
+}
+
+int activityUseCount(const std::shared_ptr<store::Database>& clientDb, int code)
+{
+    store::Query q(clientDb, QStringLiteral("SELECT COUNT(*) AS Quantidade FROM Clifor WHERE Cod_RamoAtiv = :r1 "
+                                            "OR Cod_RamoAtiv2 = :r2 OR Cod_RamoAtiv3 = :r3"));
+    for (const char* name : {"r1", "r2", "r3"})
+        q.bind(QString::fromLatin1(name), code);
+    q.exec();
+    return q.eof() ? 0 : q.value(QStringLiteral("Quantidade")).toInt();
+}
+
+bool RamoEmUso(int code, const shell::LoginContext& ctx)
+{
+    const int count = activityUseCount(clifor::databaseFor(QStringLiteral("CLIFOR.DB"), ctx), code);
+    if (count <= 0)
+        return true;
+    desktop::dialogs().showMessage(
+        QStringLiteral("Uma ou mais ocorrências impedem que o Ramo de Atividade seja excluido : \n\nEncontrada(s) ") +
+        QString::number(count) +
+        QStringLiteral(" ocorrencia(s) do RAMO DE ATIVIDADE selecionado clientes e fornecedores..."));
+    return false;
+}
+
+QString activityLogText(const QString& kind, const QString& code, const QString& description, const QString& cae,
+                        const QString& reduction)
+{
+    const QString event = kind == QLatin1String("I")   ? QStringLiteral("Inclusão")
+                          : kind == QLatin1String("X") ? QStringLiteral("Exclusão")
+                                                       : QStringLiteral("Edição");
+    QString text = event + QStringLiteral(" de cadastro de ramo de atividade |Codigo: ") + code +
+                   QStringLiteral("|Descrição: ") + description;
+    if (kind != QLatin1String("E"))
+        text += QStringLiteral("|CAE: ") + cae + QStringLiteral("|Red. Icms: ") + reduction;
+    return text;
+}
+
+}  // namespace contacts

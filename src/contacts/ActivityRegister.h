@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace shell {
+struct LoginContext;
+}
+namespace store {
+class Database;
+}
+
+namespace contacts {
+
+// The business activities (RamoAtiv.DB) that classify clients and suppliers: each client
+// names up to three of them (Cod_RamoAtiv, Cod_RamoAtiv2, Cod_RamoAtiv3).
+
+// The code proposed for a new activity: the highest code in use + 1, or 1 when there is none.
+int nextActivityCode(const std::shared_ptr<store::Database>& db);
+
+// The code the operator typed: a whole number that fits the short integer the table keeps
+// (surrounding blanks ignored); nothing otherwise.
+std::optional<int> activityCode(const QString& typed);
+
+bool activityExists(const std::shared_ptr<store::Database>& db, int code);
+
+// How many client and supplier rows, of every branch, name the activity in any of their
+// three activity columns (a row naming it twice counts once).
+int activityUseCount(const std::shared_ptr<store::Database>& clientDb, int code);
+
+// The check before an activity is deleted, over the client register `ctx` reaches: true
+// when nobody uses the activity. Otherwise the operator is told how many rows use it and
+// the answer is false.
+bool RamoEmUso(int code, const shell::LoginContext& ctx);
+
+// The texts written to the activity log for an activity added ("I"), changed ("E") or
+// deleted ("X"); a change names only the code and the description.
+QString activityLogText(const QString& kind, const QString& code, const QString& description, const QString& cae,
+                        const QString& reduction);
+
+}  // namespace contacts

@@ -1,0 +1,455 @@
+#include "contacts/ui/RamoAtividade.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "clifor/Location.h"
+#include "common/ui/SelColunas.h"
+#include "common/ActivityLog.h"
+#include "common/OrderedList.h"
+#include "common/Permissions.h"
+#include "common/RecordLock.h"
+#include "common/ui/ColumnLayout.h"
+#include "common/ui/KeyPreview.h"
+#include "common/ui/OrderTitles.h"
+#include "contacts/ActivityRegister.h"
+#include "contacts/ui/CatalogueWindows.h"
+#include "contacts/ui/ListPanel.h"
+#include "desktop/Dialogs.h"
+#include "desktop/Paths.h"
+#include "reports/ui/RelatorioPadrao.h"
+#include "shell/LoginContext.h"
+#include "store/Database.h"
+#include "store/Table.h"
+
+namespace contacts {
+
+TfoCadRamoAtividade* foCadRamoAtividade = nullptr;
+
+namespace {
+
+const QString kWindowName = QStringLiteral("foCadRamoAtividade");
+const QString kGridName = QStringLiteral("DbGrid_foCadRamoAtividade");
+const QString kTable = QStringLiteral("RamoAtiv.DB");
+
+enum Column { ColCodigo, ColDescricao, ColBase, ColCae };
+
+std::unique_ptr<common::JoinedList> activityList(const std::shared_ptr<store::Database>& db)
+{
+    return std::make_unique<common::JoinedList>(
+        db, QStringLiteral("Codigo, Descricao, BaseCalcIcmsReg1, Cae_CodAtvEcon"), QStringLiteral("FROM Ramoativ"),
+        QStringLiteral("Codigo"),
+        QList<common::JoinedList::Column>{{QStringLiteral("Codigo"), QStringLiteral("Código")},
+                                          {QStringLiteral("Descricao"), QStringLiteral("Descrição")},
+                                          {QStringLiteral("BaseCalcIcmsReg1"), QStringLiteral("Base Cálculo Região 1")},
+                                          {QStringLiteral("Cae_CodAtvEcon"), QStringLiteral("CAE")}},
+        QList<common::JoinedOrder>{{ColCodigo, QStringLiteral("Codigo"), true},
+                                   {ColDescricao, QStringLiteral("Descricao"), false},
+                                   {ColBase, QStringLiteral("BaseCalcIcmsReg1"), true},
+                                   {ColCae, QStringLiteral("Cae_CodAtvEcon"), true}});
+}
+
+// A number field: digits with at most one decimal separator (comma or point).
+QLineEdit* numberField(const char* name)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}([.,]\\d{0,6})?")), edit));
+    edit->setMaximumWidth(140);
+    return edit;
+}
+
+QString numberText(const QVariant& v)
+{
+    return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QVariant numberValue(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    return QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+bool confirmed(const QString& question)
+{
+    return desktop::dialogs().messageDlg(question, desktop::MsgKind::Confirmation, desktop::Buttons::YesNo) ==
+           desktop::Answer::Yes;
+}
+
+}  // namespace
+
+TfoCadRamoAtividade::TfoCadRamoAtividade(std::shared_ptr<store::Database> db, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      ref_(foCadRamoAtividade, this),
+      db_(db ? std::move(db) : store::Aliases::database(QString::fromLatin1(clifor::kCompanyAlias))),
+      list_(activityList(db_)),
+      table_(std::make_unique<store::Table>(db_, kTable))
+{
+    setObjectName(kWindowName);
+    setWindowTitle(QStringLiteral("Zelvar - Cadastro de Ramos de Atividade"));
+    new common::EnterMovesFocus(this);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabConsulta = namedPage("TabConsulta");
+    TabCadastro = namedPage("TabCadastro");
+    PageControl1->addTab(TabConsulta, QStringLiteral("Consulta"));
+    PageControl1->addTab(TabCadastro, QStringLiteral("Cadastro"));
+
+    titles_ = new common::OrderTitles(*list_, this);
+    DBGrid1 = namedGrid("DBGrid1", titles_, TabConsulta);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    DBGrid1->setAlternatingRowColors(true);
+    DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    // A right click on the titles lets the operator choose the columns.
+    DBGrid1->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            [this] { common::SelecionaColunas(DBGrid1->horizontalHeader(), this); });
+    DBGrid1->setColumnWidth(ColDescricao, 280);
+    DBGrid1->setColumnWidth(ColBase, 150);
+    auto* consulta = new QVBoxLayout(TabConsulta);
+    consulta->addWidget(DBGrid1);
+
+    EdDescricao = new QLineEdit;
+    EdDescricao->setObjectName(QStringLiteral("EdDescricao"));
+    EdDescricao->setMaxLength(40);
+    EdCae = numberField("EdCae");
+    EdReducao = numberField("EdReducao");
+    CbCarimbo = new QComboBox;
+    CbCarimbo->setObjectName(QStringLiteral("CbCarimbo"));
+    CbCarimbo->setMinimumWidth(360);
+    BtLimpaCarimbo = namedButton("BtLimpaCarimbo", QStringLiteral(" X "), TabCadastro);
+    BtLimpaCarimbo->setToolTip(QStringLiteral("Clique aqui para remover o carimbo da região fiscal selecionada"));
+    BtLimpaCarimbo->setMaximumWidth(32);
+    auto* carimbo = new QHBoxLayout;
+    carimbo->addWidget(CbCarimbo);
+    carimbo->addWidget(BtLimpaCarimbo);
+    carimbo->addStretch(1);
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    EdDescricao->setMinimumWidth(320);
+    form->addRow(QStringLiteral("Descrição"), EdDescricao);
+    form->addRow(QStringLiteral("CAE - Código de Atividade Econimica (Estadual)"), EdCae);
+    form->addRow(QStringLiteral("Redução de Base"), EdReducao);
+    form->addRow(QStringLiteral("Carimbo"), carimbo);
+    auto* cadastro = new QVBoxLayout(TabCadastro);
+    cadastro->addLayout(form);
+    cadastro->addStretch(1);
+
+    BtIncluir = namedButton("BtIncluir", QStringLiteral("  Incluir"), this);
+    BtAlterar = namedButton("BtAlterar", QStringLiteral("Alterar"), this);
+    BtExcluir = namedButton("BtExcluir", QStringLiteral("Excluir"), this);
+    BtImprimir = namedButton("BtImprimir", QStringLiteral("Imprimir"), this);
+    BtGravar = namedButton("BtGravar", QStringLiteral("Gravar"), this);
+    BtCancelar = namedButton("BtCancelar", QStringLiteral("Cancelar"), this);
+    BtAjuda = namedButton("BtAjuda", QStringLiteral("Ajuda"), this);
+    BtFechar = namedButton("BtFechar", QStringLiteral("Fechar"), this);
+    auto* bar = new QHBoxLayout;
+    for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir, BtImprimir, BtGravar, BtCancelar, BtAjuda, BtFechar})
+        bar->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(PageControl1, 1);
+    layout->addLayout(bar);
+    resize(680, 420);
+
+    connect(BtIncluir, &QPushButton::clicked, this, [this] { BtIncluirClick(); });
+    connect(BtAlterar, &QPushButton::clicked, this, [this] { BtAlterarClick(); });
+    connect(BtExcluir, &QPushButton::clicked, this, [this] { BtExcluirClick(); });
+    connect(BtImprimir, &QPushButton::clicked, this, [this] { BtImprimirClick(); });
+    connect(BtGravar, &QPushButton::clicked, this, [this] { BtGravarClick(); });
+    connect(BtCancelar, &QPushButton::clicked, this, [this] { BtCancelarClick(); });
+    connect(BtAjuda, &QPushButton::clicked, this, [this] { BtAjudaClick(); });
+    connect(BtFechar, &QPushButton::clicked, this, [this] { close(); });
+    connect(BtLimpaCarimbo, &QPushButton::clicked, this, [this] { BtLimpaCarimboClick(); });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { titleClicked(c); });
+    // Installed after the Enter handling of the whole window, so the grid is served first.
+    qApp->installEventFilter(this);
+
+    reload();
+    table_->open();
+    fillChoices(CbCarimbo, db_,
+                QStringLiteral("SELECT Car_Codigo AS Codigo, CAR_DESC1 AS Descricao FROM Carimbo ORDER BY Car_Codigo"));
+    common::PosicaoJanela(this, kWindowName);
+    common::CarregaColunas(DBGrid1, kGridName);
+}
+
+TfoCadRamoAtividade::~TfoCadRamoAtividade() = default;
+
+QString TfoCadRamoAtividade::helpAddress()
+{
+    return desktop::Settings::value(QString::fromLatin1(kHelpBaseKey)).toString() +
+           QStringLiteral("/Help/Cadastros/Hlp_") + kWindowName + QStringLiteral(".html");
+}
+
+void TfoCadRamoAtividade::setEntryMode(bool entering)
+{
+    showOnlyTab(PageControl1, entering ? TabCadastro : TabConsulta);
+    DBGrid1->setEnabled(!entering);
+    for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir, BtImprimir, BtFechar})
+        b->setEnabled(!entering);
+    BtGravar->setEnabled(entering);
+    BtCancelar->setEnabled(entering);
+    if (entering)
+        EdDescricao->setFocus();
+    else
+        DBGrid1->setFocus();
+}
+
+void TfoCadRamoAtividade::reload(const QVariant& code)
+{
+    try {
+        list_->reload();
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
+    }
+    titles_->orderChanged();
+    QAbstractItemModel* m = DBGrid1->model();
+    const int row = code.isNull() ? 0 : std::max(rowOf(code.toInt()), 0);
+    DBGrid1->setCurrentIndex(m->rowCount() > 0 ? m->index(row, 0) : QModelIndex());
+}
+
+int TfoCadRamoAtividade::rowOf(int code)
+{
+    QAbstractItemModel* m = DBGrid1->model();
+    for (int r = 0;; ++r) {
+        while (r >= m->rowCount() && m->canFetchMore({}))
+            m->fetchMore({});
+        if (r >= m->rowCount())
+            return -1;
+        if (list_->value(r, QStringLiteral("Codigo")).toInt() == code)
+            return r;
+    }
+}
+
+void TfoCadRamoAtividade::titleClicked(int column)
+{
+    try {
+        list_->setOrder(column);
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
+    }
+    reload();
+}
+
+QVariant TfoCadRamoAtividade::selectedCode() const
+{
+    const QModelIndex i = DBGrid1->currentIndex();
+    return i.isValid() ? list_->value(i.row(), QStringLiteral("Codigo")) : QVariant();
+}
+
+bool TfoCadRamoAtividade::findSelected()
+{
+    const QVariant code = selectedCode();
+    return !code.isNull() && table_->findKey({code});
+}
+
+void TfoCadRamoAtividade::showRecord()
+{
+    EdDescricao->setText(table_->value(QStringLiteral("Descricao")).toString());
+    EdCae->setText(numberText(table_->value(QStringLiteral("Cae_CodAtvEcon"))));
+    EdReducao->setText(numberText(table_->value(QStringLiteral("BaseCalcIcmsReg1"))));
+    selectChoice(CbCarimbo, table_->value(QStringLiteral("Cod_Carimbo")));
+}
+
+void TfoCadRamoAtividade::keepRecord()
+{
+    table_->setValue(QStringLiteral("Descricao"), EdDescricao->text());
+    table_->setValue(QStringLiteral("Cae_CodAtvEcon"), numberValue(EdCae->text()));
+    table_->setValue(QStringLiteral("BaseCalcIcmsReg1"), numberValue(EdReducao->text()));
+    table_->setValue(QStringLiteral("Cod_Carimbo"), chosenCode(CbCarimbo));
+}
+
+void TfoCadRamoAtividade::openEntry(const QString& mode)
+{
+    mode_ = mode;
+    showRecord();
+    setEntryMode(true);
+}
+
+void TfoCadRamoAtividade::writeLog(const QString& kind, int code)
+{
+    const shell::LoginContext& ctx = shell::loginContext();
+    common::GravaLog(ctx.Filial, kWindowName, kind, ctx.Usuario, QString(),
+                     activityLogText(kind, QString::number(code), EdDescricao->text(), EdCae->text(),
+                                     EdReducao->text()));
+}
+
+void TfoCadRamoAtividade::BtIncluirClick()
+{
+    if (!common::PermissaoOperador(QStringLiteral("IncRamoAtiv"), true))
+        return;
+    try {
+        const std::optional<QString> typed = desktop::dialogs().inputQuery(
+            QStringLiteral("Incluir Novo"), QStringLiteral("Codigo"), QString::number(nextActivityCode(db_)));
+        if (!typed)
+            return;
+        const std::optional<int> code = activityCode(*typed);
+        if (!code) {
+            desktop::dialogs().messageDlg(QStringLiteral("Codigo inválido"), desktop::MsgKind::Error,
+                                          desktop::Buttons::Ok);
+            setEntryMode(false);
+            return;
+        }
+        if (activityExists(db_, *code)) {
+            desktop::dialogs().messageDlg(QStringLiteral("Codigo ja existe"), desktop::MsgKind::Information,
+                                          desktop::Buttons::Ok);
+            setEntryMode(false);
+            return;
+        }
+        table_->append();
+        table_->setValue(QStringLiteral("Codigo"), *code);
+    } catch (const std::exception& e) {
+        if (entering(*table_))
+            table_->cancel();
+        showStoreError(QStringLiteral("Erro ao incluir : "), e);
+        return;
+    }
+    openEntry(QStringLiteral("I"));
+}
+
+void TfoCadRamoAtividade::BtAlterarClick()
+{
+    if (selectedCode().isNull() || !common::PermissaoOperador(QStringLiteral("EditarRamoAtiv"), true))
+        return;
+    try {
+        if (!findSelected())
+            return;
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao alterar : "), e);
+        return;
+    }
+    if (!common::EditaRegistro(*table_))
+        return;
+    openEntry(QStringLiteral("A"));
+}
+
+void TfoCadRamoAtividade::BtExcluirClick()
+{
+    if (selectedCode().isNull() || !common::PermissaoOperador(QStringLiteral("ExcluirRamoAtiv"), true))
+        return;
+    try {
+        if (!findSelected())
+            return;
+        // The log names the activity as the fields show it.
+        showRecord();
+        const int code = table_->value(QStringLiteral("Codigo")).toInt();
+        if (confirmed(QStringLiteral("Confirma eliminação desta regiao ?")) &&
+            RamoEmUso(code, shell::loginContext())) {
+            table_->remove();  // the cursor moves on to the next activity
+            writeLog(QStringLiteral("X"), code);
+        }
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao excluir : "), e);
+    }
+    reload();
+}
+
+void TfoCadRamoAtividade::BtGravarClick()
+{
+    if (!entering(*table_))
+        return;
+    try {
+        keepRecord();
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao gravar : "), e);
+        return;
+    }
+    // A refused write is shown and keeps the activity on screen, to be corrected or cancelled.
+    if (!common::GravaRegistro(*table_))
+        return;
+    const int code = table_->value(QStringLiteral("Codigo")).toInt();
+    setEntryMode(false);
+    writeLog(mode_ == QLatin1String("I") ? QStringLiteral("I") : QStringLiteral("E"), code);
+    reload(code);
+}
+
+void TfoCadRamoAtividade::BtCancelarClick()
+{
+    if (entering(*table_))
+        table_->cancel();
+    setEntryMode(false);
+    // After a refused write the list may be behind what other workstations wrote.
+    reload(selectedCode());
+}
+
+void TfoCadRamoAtividade::BtLimpaCarimboClick()
+{
+    if (confirmed(QStringLiteral("Tem certeza que deseja deixar o carimbo em branco?")))
+        CbCarimbo->setCurrentIndex(-1);
+}
+
+void TfoCadRamoAtividade::BtImprimirClick()
+{
+    BtImprimir->setEnabled(false);
+    reports::RelatorioPadrao(QStringLiteral("Relatório de Ramos de Atividade "), DBGrid1, kWindowName);
+    BtImprimir->setEnabled(true);
+}
+
+void TfoCadRamoAtividade::BtAjudaClick()
+{
+    QDesktopServices::openUrl(QUrl(helpAddress()));
+}
+
+void TfoCadRamoAtividade::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        setEntryMode(entering(*table_));
+}
+
+void TfoCadRamoAtividade::closeEvent(QCloseEvent* event)
+{
+    common::SalvaColunas(true, DBGrid1, kGridName);
+    common::SalvaPosicaoJanela(this, kWindowName);
+    table_->close();
+    QWidget::closeEvent(event);
+}
+
+bool TfoCadRamoAtividade::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == DBGrid1 || watched == DBGrid1->viewport())) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter walks the columns of the row, from the last back to the first.
+            const QModelIndex i = DBGrid1->currentIndex();
+            if (i.isValid())
+                DBGrid1->setCurrentIndex(i.siblingAtColumn((i.column() + 1) % DBGrid1->model()->columnCount()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget* openRamoAtividade()
+{
+    try {
+        return shell::showSingle<TfoCadRamoAtividade>(foCadRamoAtividade, [] {
+            auto* w = new TfoCadRamoAtividade;
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            return w;
+        });
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao abrir a janela : "), e);
+        return nullptr;
+    }
+}
+
+}  // namespace contacts
