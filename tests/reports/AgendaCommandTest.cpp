@@ -1,58 +1,26 @@
 // The "agenda" and "porvendedor" commands of the command line, on a demo installation:
 // the file each writes is what "VISUALIZAR" writes from the windows.
-#include <gtest/gtest.h>
-
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
-#include "clifor/Tables.h"
-#include "common/ActivityLog.h"
-#include "common/Parameters.h"
-#include "common/Permissions.h"
-#include "contacts/ContactTables.h"
-#include "contacts/EquipmentTables.h"
-#include "demo/Demo.h"
-#include "desktop/Clock.h"
-#include "desktop/ScriptedDialogs.h"
+#include "CommandFixture.h"
 #include "reports/Agenda.h"
-#include "reports/CommandLine.h"
 #include "reports/PorVendedor.h"
-#include "reports/TextReport.h"
-#include "shell/AccessLog.h"
-#include "shell/BranchTables.h"
 #include "shell/CompanySelection.h"
-#include "shell/LoginContext.h"
 #include "store/Database.h"
 #include "store/Query.h"
 #include "store/Table.h"
-#include "support/TestSupport.h"
 
 namespace {
 
 using desktop::Answer;
 using desktop::MsgKind;
 
-void registerTables()
-{
-    shell::registerBranchTables();
-    shell::registerAccessLogTables();
-    common::registerParametersTable();
-    common::registerPermissionTables();
-    common::registerActivityLogTables();
-    clifor::registerTables();
-    contacts::registerEquipmentTables();
-    contacts::registerContactTables();
-}
-
-class ReportCommands : public ::testing::Test {
+class ReportCommands : public reportcommand::DemoCommandTest {
 protected:
     void SetUp() override
     {
-        desktop::setClock(&clock);
-        registerTables();
-        demo::createInstallation();
-        reports::clearReportCommands();
+        DemoCommandTest::SetUp();
         reports::registerAgendaCommand();
         reports::registerPorVendedorCommand();
         company = store::Database::open(shell::companyDataDir(demo::demoCompanies().first().diretorio));
@@ -65,15 +33,6 @@ protected:
         addContact(clients[0], QDate(2026, 12, 3), QDate(2026, 12, 10), "ligar de manha");
         addContact(clients[1], QDate(2026, 12, 4), QDate(2026, 12, 11), "mandar catalogo");
     }
-    void TearDown() override
-    {
-        reports::clearReportCommands();
-        reports::printState() = reports::PrintState{};
-        shell::loginContext().reset();
-        desktop::setClock(nullptr);
-        EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("; ").toStdString();
-    }
-
     void addContact(int client, const QDate& data, const QDate& proximo, const QString& notes)
     {
         // After the contacts the demo logs itself.
@@ -92,40 +51,6 @@ protected:
         t.post();
     }
 
-    int run(const QString& report, const QStringList& options, const QString& saida)
-    {
-        const demo::DemoLogin op = demo::demoOperators().first();
-        reports::CommandLineEnvironment env;
-        env.registerTables = registerTables;
-        env.readPasswordLine = [op] { return op.senha; };
-        const QStringList args = QStringList{report, "--empresa", QString::number(demo::demoCompanies().first().codigo),
-                                             "--filial", "1", "--usuario", op.codigo, "--saida", saida} +
-                                 options;
-        return reports::runReportCommand(args, env);
-    }
-
-    // What "VISUALIZAR" writes from the window, after the command has logged in.
-    QByteArray viewed(const std::function<bool()>& print)
-    {
-        reports::PrintState& s = reports::printState();
-        s = reports::PrintState{};
-        s.compression = reports::kCompressed;
-        s.mode = u'T';
-        s.destination = u'V';
-        s.linesChosen = 66;
-        s.outputFileOverride = home.file("janela.txt");
-        EXPECT_TRUE(print());
-        return read(s.outputFileOverride);
-    }
-    static QByteArray read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no output>");
-    }
-
-    testsupport::TempHome home;
-    desktop::ScriptedDialogs dialogs;
-    desktop::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(8, 30, 15))};
     std::shared_ptr<store::Database> company;
     QList<int> clients;
 };

@@ -1,97 +1,26 @@
 // The "porequipamento" command of the command line, on a demo installation: the file it
 // writes is what "VISUALIZAR" writes from the window for the same codes.
-#include <gtest/gtest.h>
-
-#include <QFile>
-
-#include "clifor/Tables.h"
-#include "common/ActivityLog.h"
-#include "common/Parameters.h"
-#include "common/Permissions.h"
-#include "contacts/ContactTables.h"
-#include "contacts/EquipmentTables.h"
-#include "demo/Demo.h"
-#include "desktop/Clock.h"
-#include "desktop/ScriptedDialogs.h"
-#include "reports/CommandLine.h"
+#include "CommandFixture.h"
 #include "reports/PorEquipamento.h"
-#include "reports/TextReport.h"
-#include "shell/AccessLog.h"
-#include "shell/BranchTables.h"
-#include "shell/LoginContext.h"
-#include "support/TestSupport.h"
 
 namespace {
 
 using desktop::Answer;
 using desktop::MsgKind;
 
-void registerTables()
-{
-    shell::registerBranchTables();
-    shell::registerAccessLogTables();
-    common::registerParametersTable();
-    common::registerPermissionTables();
-    common::registerActivityLogTables();
-    clifor::registerTables();
-    contacts::registerEquipmentTables();
-    contacts::registerContactTables();
-}
-
-class PorEquipamentoCommand : public ::testing::Test {
+class PorEquipamentoCommand : public reportcommand::DemoCommandTest {
 protected:
     void SetUp() override
     {
-        desktop::setClock(&clock);
-        registerTables();
-        demo::createInstallation();
-        reports::clearReportCommands();
+        DemoCommandTest::SetUp();
         reports::registerPorEquipamentoCommand();
     }
-    void TearDown() override
-    {
-        reports::clearReportCommands();
-        reports::printState() = reports::PrintState{};
-        shell::loginContext().reset();
-        desktop::setClock(nullptr);
-        EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("; ").toStdString();
-    }
-
-    int run(const QStringList& options)
-    {
-        const demo::DemoLogin op = demo::demoOperators().first();
-        reports::CommandLineEnvironment env;
-        env.registerTables = registerTables;
-        env.readPasswordLine = [op] { return op.senha; };
-        const QStringList args = QStringList{"porequipamento", "--empresa",
-                                             QString::number(demo::demoCompanies().first().codigo),
-                                             "--filial", "1", "--usuario", op.codigo, "--saida", saida} +
-                                 options;
-        return reports::runReportCommand(args, env);
-    }
-
-    // What "VISUALIZAR" writes from the window, after the command has logged in.
+    int run(const QStringList& options) { return DemoCommandTest::run("porequipamento", options, saida); }
     QByteArray viewed(const reports::PorEquipamentoFiltro& filtro)
     {
-        reports::PrintState& s = reports::printState();
-        s = reports::PrintState{};
-        s.compression = reports::kCompressed;
-        s.mode = u'T';
-        s.destination = u'V';
-        s.linesChosen = 66;
-        s.outputFileOverride = home.file("janela.txt");
-        EXPECT_TRUE(reports::printPorEquipamento(filtro));
-        return read(s.outputFileOverride);
-    }
-    static QByteArray read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no output>");
+        return DemoCommandTest::viewed([&] { return reports::printPorEquipamento(filtro); });
     }
 
-    testsupport::TempHome home;
-    desktop::ScriptedDialogs dialogs;
-    desktop::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(8, 30, 15))};
     QString saida = home.file("porequipamento.txt");
 };
 

@@ -62,14 +62,7 @@ void TfoRelFichaCliente::showEvent(QShowEvent* event)
 
 void TfoRelFichaCliente::FormShow()
 {
-    CbVendedor->clear();
-    try {
-        CbVendedor->addItems(vendedorEntries(kFilial));
-    } catch (const std::exception& e) {
-        showReadError(e);
-        CbVendedor->addItem(kTodosVendedores);
-    }
-    CbVendedor->setCurrentIndex(0);
+    refill(CbVendedor, [] { return vendedorEntries(kFilial); }, kTodosVendedores);
 }
 
 FichaClienteRequest TfoRelFichaCliente::request() const

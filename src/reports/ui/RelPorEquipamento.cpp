@@ -32,21 +32,6 @@ QComboBox* list(QWidget* parent, const char* name)
     return box;
 }
 
-// Refills `box` with `entries()` and selects the first entry ("TODOS"); a failed read
-// shows its message and leaves only that entry.
-void refill(QComboBox* box, const std::function<QStringList()>& entries, const QString& all)
-{
-    box->clear();
-    try {
-        box->addItems(entries());
-    } catch (const std::exception& e) {
-        showReadError(e);
-        box->clear();
-        box->addItem(all);
-    }
-    box->setCurrentIndex(0);
-}
-
 }  // namespace
 
 TfoRelClientesPorEquipamento::TfoRelClientesPorEquipamento(QWidget* parent)

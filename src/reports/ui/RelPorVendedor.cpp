@@ -122,14 +122,7 @@ void TfoRelPorVendedor::showEvent(QShowEvent* event)
 
 void TfoRelPorVendedor::FormShow()
 {
-    CbVendedor->clear();
-    try {
-        CbVendedor->addItems(vendedorEntries(kFilial));
-    } catch (const std::exception& e) {
-        showReadError(e);
-        CbVendedor->addItem(kTodosVendedores);
-    }
-    CbVendedor->setCurrentIndex(0);
+    refill(CbVendedor, [] { return vendedorEntries(kFilial); }, kTodosVendedores);
 }
 
 PorVendedorRequest TfoRelPorVendedor::request() const

@@ -1,9 +1,11 @@
 #include "reports/ui/ReportFields.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "desktop/Dialogs.h"
+#include "reports/ReportSteps.h"
 #include "reports/TextReport.h"
 #include "reports/ui/TipoImpr.h"
 
@@ -47,6 +49,19 @@ bool choosePrint()
         return false;
     return desktop::dialogs().messageDlg(QStringLiteral("Confirma Emissao"), desktop::MsgKind::Confirmation,
                                          desktop::Buttons::YesNo) == desktop::Answer::Yes;
+}
+
+void refill(QComboBox* box, const std::function<QStringList()>& entries, const QString& all)
+{
+    box->clear();
+    try {
+        box->addItems(entries());
+    } catch (const std::exception& e) {
+        showReadError(e);
+        box->clear();
+        box->addItem(all);
+    }
+    box->setCurrentIndex(0);
 }
 
 }  // namespace reports
