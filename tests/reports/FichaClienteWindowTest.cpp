@@ -29,13 +29,7 @@ protected:
         delete reports::foRelFichaCliente;
         ContactReports::TearDown();
     }
-    static QStringList entries(const QComboBox* box)
-    {
-        QStringList out;
-        for (int i = 0; i < box->count(); ++i)
-            out << box->itemText(i);
-        return out;
-    }
+    static QStringList entries(const QComboBox* box) { return testsupport::comboEntries(box); }
     reports::TfoRelFichaCliente* open()
     {
         QWidget* w = reports::openRelFichaCliente();

@@ -241,12 +241,7 @@ TEST_F(PorEquipamento, TheWindowOffersTheListsAndPrintsTheChosenGroupThenCloses)
     reports::TfoRelClientesPorEquipamento* w = reports::foRelClientesPorEquipamento;
     ASSERT_EQ(opened, w);
     EXPECT_EQ(w->windowTitle(), "Relat. Clientes p/Equipamento");
-    auto entries = [](const QComboBox* box) {
-        QStringList out;
-        for (int i = 0; i < box->count(); ++i)
-            out << box->itemText(i);
-        return out;
-    };
+    const auto entries = testsupport::comboEntries;
     EXPECT_EQ(entries(w->CbVendedor), QStringList({"000000-TODOS", "000003-CARLOS", "000004-ANA"}));
     EXPECT_EQ(entries(w->CbMarca), QStringList({"0000-TODAS", "0001-ATLAS", "0002-SCHULZ"}));
     EXPECT_EQ(w->CbEquipamento->count(), 5);

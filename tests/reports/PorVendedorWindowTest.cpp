@@ -30,13 +30,7 @@ protected:
         delete reports::foRelPorVendedor;
         ContactReports::TearDown();
     }
-    static QStringList entries(const QComboBox* box)
-    {
-        QStringList out;
-        for (int i = 0; i < box->count(); ++i)
-            out << box->itemText(i);
-        return out;
-    }
+    static QStringList entries(const QComboBox* box) { return testsupport::comboEntries(box); }
     reports::TfoRelPorVendedor* open()
     {
         QWidget* w = reports::openRelPorVendedor();

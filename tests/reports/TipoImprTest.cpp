@@ -24,10 +24,7 @@ using reports::TfoTipoImpr;
 
 QStringList items(const QComboBox* c)
 {
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i)
-        out << c->itemText(i);
-    return out;
+    return testsupport::comboEntries(c);
 }
 
 void writeLines(const QString& path, const QByteArray& content)

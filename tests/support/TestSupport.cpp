@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -22,6 +23,14 @@ TempHome::~TempHome()
     } catch (const std::exception&) {
         // The server is gone: nothing is left to drop.
     }
+}
+
+QStringList comboEntries(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
 }
 
 QString helperPath(const QString& name)

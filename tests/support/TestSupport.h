@@ -1,6 +1,8 @@
 #pragma once
 #include <QProcess>
 #include <QStringList>
+
+class QComboBox;
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -19,6 +21,9 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// The texts of a list's entries, in order.
+QStringList comboEntries(const QComboBox* box);
 
 // Path of a helper program built beside the tests.
 QString helperPath(const QString& name);

@@ -3,12 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QVBoxLayout>
 
-#include "common/ui/KeyPreview.h"
 #include "reports/FichaCliente.h"
 #include "reports/ReportSteps.h"
 #include "reports/ui/ReportFields.h"
@@ -18,46 +13,19 @@ namespace reports {
 TfoRelFichaCliente* foRelFichaCliente = nullptr;
 
 TfoRelFichaCliente::TfoRelFichaCliente(QWidget* parent)
-    : QWidget(parent, Qt::Window), ref_(foRelFichaCliente, this)
+    : ReportWindow("foRelFichaCliente", QStringLiteral("Relat. Dados do Cliente p/Vendedor"), parent),
+      ref_(foRelFichaCliente, this)
 {
-    setObjectName(QStringLiteral("foRelFichaCliente"));
-    setWindowTitle(QStringLiteral("Relat. Dados do Cliente p/Vendedor"));
-    new common::EnterMovesFocus(this);
-
-    CbVendedor = new QComboBox(this);
-    CbVendedor->setObjectName(QStringLiteral("CbVendedor"));
-    CbVendedor->setEditable(true);  // as in the suite: the list can be typed into
-    CbVendedor->setInsertPolicy(QComboBox::NoInsert);
-    CbVendedor->setMinimumWidth(320);
+    CbVendedor = entryList(this, "CbVendedor", 320);
 
     CkSoComDados = new QCheckBox(QStringLiteral("Imprimir só clientes c/ alguma pessoa ou equipamento"), this);
     CkSoComDados->setObjectName(QStringLiteral("CkSoComDados"));
 
-    BotaoImprimir = button(this, "BotaoImprimir", QStringLiteral("Imprimir"));
-    BotaoFechar = button(this, "BotaoFechar", QStringLiteral("Fechar"));
-
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Vendedor"), CbVendedor);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BotaoImprimir);
-    buttons->addWidget(BotaoFechar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(CkSoComDados);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
-    resize(440, 120);
-
-    connect(BotaoImprimir, &QPushButton::clicked, this, [this] { BotaoImprimirClick(); });
-    connect(BotaoFechar, &QPushButton::clicked, this, [this] { close(); });
-}
-
-void TfoRelFichaCliente::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())  // shown by the program, not restored from the task bar
-        FormShow();
+    body()->addLayout(form);
+    body()->addWidget(CkSoComDados);
+    finishLayout(440, 120);
 }
 
 void TfoRelFichaCliente::FormShow()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QWidget>
+#include "reports/ui/ReportFields.h"
 
 #include "shell/ui/SingleWindow.h"
 
@@ -15,7 +15,7 @@ struct FichaClienteRequest;
 // with the client's contact persons and equipment. Works on branch 1 (the branch that
 // holds the salespeople) without moving the rest of the program to it. Created on first
 // use and kept; each showing refills the salesperson list. After printing it closes.
-class TfoRelFichaCliente : public QWidget {
+class TfoRelFichaCliente : public ReportWindow {
     Q_OBJECT
 public:
     static constexpr int kFilial = 1;
@@ -24,17 +24,12 @@ public:
 
     QComboBox* CbVendedor = nullptr;  // "Vendedor"
     QCheckBox* CkSoComDados = nullptr;  // "Imprimir só clientes c/ alguma pessoa ou equipamento"
-    QPushButton* BotaoImprimir = nullptr;
-    QPushButton* BotaoFechar = nullptr;
 
     // What the window holds, as typed.
     FichaClienteRequest request() const;
 
-    void FormShow();
-    void BotaoImprimirClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
+    void BotaoImprimirClick() override;
 
 private:
     shell::GlobalRef<TfoRelFichaCliente> ref_;

@@ -2,14 +2,9 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QVBoxLayout>
 #include <functional>
 #include <optional>
 
-#include "common/ui/KeyPreview.h"
 #include "contacts/EquipmentTables.h"
 #include "reports/PorEquipamento.h"
 #include "reports/PorVendedor.h"
@@ -20,34 +15,15 @@ namespace reports {
 
 TfoRelClientesPorEquipamento* foRelClientesPorEquipamento = nullptr;
 
-namespace {
-
-QComboBox* list(QWidget* parent, const char* name)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);  // as in the suite: the lists can be typed into
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setMinimumWidth(360);
-    return box;
-}
-
-}  // namespace
-
 TfoRelClientesPorEquipamento::TfoRelClientesPorEquipamento(QWidget* parent)
-    : QWidget(parent, Qt::Window), ref_(foRelClientesPorEquipamento, this)
+    : ReportWindow("foRelClientesPorEquipamento", QStringLiteral("Relat. Clientes p/Equipamento"), parent),
+      ref_(foRelClientesPorEquipamento, this)
 {
-    setObjectName(QStringLiteral("foRelClientesPorEquipamento"));
-    setWindowTitle(QStringLiteral("Relat. Clientes p/Equipamento"));
-    new common::EnterMovesFocus(this);
-
-    CbVendedor = list(this, "CbVendedor");
-    CbEquipamento = list(this, "CbEquipamento");
-    CbTipo = list(this, "CbTipo");
-    CbMarca = list(this, "CbMarca");
-    CbModelo = list(this, "CbModelo");
-    BotaoImprimir = button(this, "BotaoImprimir", QStringLiteral("Imprimir"));
-    BotaoFechar = button(this, "BotaoFechar", QStringLiteral("Fechar"));
+    CbVendedor = entryList(this, "CbVendedor", 360);
+    CbEquipamento = entryList(this, "CbEquipamento", 360);
+    CbTipo = entryList(this, "CbTipo", 360);
+    CbMarca = entryList(this, "CbMarca", 360);
+    CbModelo = entryList(this, "CbModelo", 360);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Vendedor"), CbVendedor);
@@ -55,25 +31,8 @@ TfoRelClientesPorEquipamento::TfoRelClientesPorEquipamento(QWidget* parent)
     form->addRow(QStringLiteral("Tipo"), CbTipo);
     form->addRow(QStringLiteral("Marca"), CbMarca);
     form->addRow(QStringLiteral("Modelo"), CbModelo);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BotaoImprimir);
-    buttons->addWidget(BotaoFechar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
-    resize(480, 240);
-
-    connect(BotaoImprimir, &QPushButton::clicked, this, [this] { BotaoImprimirClick(); });
-    connect(BotaoFechar, &QPushButton::clicked, this, [this] { close(); });
-}
-
-void TfoRelClientesPorEquipamento::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())  // shown by the program, not restored from the task bar
-        FormShow();
+    body()->addLayout(form);
+    finishLayout(480, 240);
 }
 
 void TfoRelClientesPorEquipamento::FormShow()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QWidget>
+#include "reports/ui/ReportFields.h"
 
 #include "shell/ui/SingleWindow.h"
 
@@ -15,7 +15,7 @@ struct PorEquipamentoRequest;
 // code. Works on branch 1 (where the equipment lives) without moving the rest of the
 // program to it. Created on first use and kept; each showing refills the five lists. After
 // printing it closes.
-class TfoRelClientesPorEquipamento : public QWidget {
+class TfoRelClientesPorEquipamento : public ReportWindow {
     Q_OBJECT
 public:
     explicit TfoRelClientesPorEquipamento(QWidget* parent = nullptr);
@@ -25,17 +25,12 @@ public:
     QComboBox* CbTipo = nullptr;          // "Tipo"
     QComboBox* CbMarca = nullptr;         // "Marca"
     QComboBox* CbModelo = nullptr;        // "Modelo"
-    QPushButton* BotaoImprimir = nullptr;
-    QPushButton* BotaoFechar = nullptr;
 
     // What the window holds, as typed.
     PorEquipamentoRequest request() const;
 
-    void FormShow();
-    void BotaoImprimirClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
+    void BotaoImprimirClick() override;
 
 private:
     shell::GlobalRef<TfoRelClientesPorEquipamento> ref_;

@@ -6,12 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "common/ui/KeyPreview.h"
 #include "reports/PorVendedor.h"
 #include "reports/ReportSteps.h"
 #include "reports/ui/ReportFields.h"
@@ -44,17 +41,10 @@ void initialAndFinal(QGroupBox* box, QLineEdit* inicial, QLineEdit* final)
 }  // namespace
 
 TfoRelPorVendedor::TfoRelPorVendedor(QWidget* parent)
-    : QWidget(parent, Qt::Window), ref_(foRelPorVendedor, this)
+    : ReportWindow("foRelPorVendedor", QStringLiteral("Relatório por Vendedor"), parent),
+      ref_(foRelPorVendedor, this)
 {
-    setObjectName(QStringLiteral("foRelPorVendedor"));
-    setWindowTitle(QStringLiteral("Relatório por Vendedor"));
-    new common::EnterMovesFocus(this);
-
-    CbVendedor = new QComboBox(this);
-    CbVendedor->setObjectName(QStringLiteral("CbVendedor"));
-    CbVendedor->setEditable(true);  // as in the suite: the list can be typed into
-    CbVendedor->setInsertPolicy(QComboBox::NoInsert);
-    CbVendedor->setMinimumWidth(320);
+    CbVendedor = entryList(this, "CbVendedor", 320);
 
     GbTipo = group(this, "GbTipo", QStringLiteral(" Tipo "));
     RbContatos = new QRadioButton(QStringLiteral("Clientes com contatos realizados"), GbTipo);
@@ -83,8 +73,6 @@ TfoRelPorVendedor::TfoRelPorVendedor(QWidget* parent)
     for (QLineEdit* e : {EdAniverInicial, EdAniverFinal, EdDataInicial, EdDataFinal, EdClienteInicial, EdClienteFinal})
         e->setFixedWidth(100);
 
-    BotaoImprimir = button(this, "BotaoImprimir", QStringLiteral("Imprimir"));
-    BotaoFechar = button(this, "BotaoFechar", QStringLiteral("Fechar"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Vendedor"), CbVendedor);
@@ -93,31 +81,14 @@ TfoRelPorVendedor::TfoRelPorVendedor(QWidget* parent)
     clients->addWidget(new QLabel(QStringLiteral("A"), this));
     clients->addWidget(EdClienteFinal);
     clients->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BotaoImprimir);
-    buttons->addWidget(BotaoFechar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(GbTipo);
-    layout->addWidget(GbAniversario);
-    layout->addWidget(GbPeriodo);
+    body()->addLayout(form);
+    body()->addWidget(GbTipo);
+    body()->addWidget(GbAniversario);
+    body()->addWidget(GbPeriodo);
     auto* clientForm = new QFormLayout;
     clientForm->addRow(QStringLiteral("Cliente"), clients);
-    layout->addLayout(clientForm);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
-    resize(460, 360);
-
-    connect(BotaoImprimir, &QPushButton::clicked, this, [this] { BotaoImprimirClick(); });
-    connect(BotaoFechar, &QPushButton::clicked, this, [this] { close(); });
-}
-
-void TfoRelPorVendedor::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())  // shown by the program, not restored from the task bar
-        FormShow();
+    body()->addLayout(clientForm);
+    finishLayout(460, 360);
 }
 
 void TfoRelPorVendedor::FormShow()

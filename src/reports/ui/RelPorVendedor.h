@@ -1,5 +1,5 @@
 #pragma once
-#include <QWidget>
+#include "reports/ui/ReportFields.h"
 
 #include "shell/ui/SingleWindow.h"
 
@@ -17,7 +17,7 @@ struct PorVendedorRequest;
 // birthday, grouped by salesperson, for a client range. Works on branch 1 (the branch that
 // holds the salespeople) without moving the rest of the program to it. Created on first
 // use and kept; each showing refills the salesperson list. After printing it closes.
-class TfoRelPorVendedor : public QWidget {
+class TfoRelPorVendedor : public ReportWindow {
     Q_OBJECT
 public:
     static constexpr int kFilial = 1;
@@ -36,17 +36,12 @@ public:
     QLineEdit* EdDataFinal = nullptr;
     QLineEdit* EdClienteInicial = nullptr;    // "Cliente"
     QLineEdit* EdClienteFinal = nullptr;      // "A"
-    QPushButton* BotaoImprimir = nullptr;
-    QPushButton* BotaoFechar = nullptr;
 
     // What the window holds, as typed.
     PorVendedorRequest request() const;
 
-    void FormShow();
-    void BotaoImprimirClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
+    void BotaoImprimirClick() override;
 
 private:
     shell::GlobalRef<TfoRelPorVendedor> ref_;

@@ -1,9 +1,13 @@
 #include "reports/ui/ReportFields.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
 
+#include "common/ui/KeyPreview.h"
 #include "desktop/Dialogs.h"
 #include "reports/ReportSteps.h"
 #include "reports/TextReport.h"
@@ -62,6 +66,48 @@ void refill(QComboBox* box, const std::function<QStringList()>& entries, const Q
         box->addItem(all);
     }
     box->setCurrentIndex(0);
+}
+
+QComboBox* entryList(QWidget* parent, const char* name, int minimumWidth)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumWidth(minimumWidth);
+    return box;
+}
+
+ReportWindow::ReportWindow(const char* objectName, const QString& caption, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(caption);
+    new common::EnterMovesFocus(this);
+    body_ = new QVBoxLayout(this);
+}
+
+void ReportWindow::finishLayout(int width, int height)
+{
+    // Made after the fields, so that they come last in the keyboard's order too.
+    BotaoImprimir = button(this, "BotaoImprimir", QStringLiteral("Imprimir"));
+    BotaoFechar = button(this, "BotaoFechar", QStringLiteral("Fechar"));
+    connect(BotaoImprimir, &QPushButton::clicked, this, [this] { BotaoImprimirClick(); });
+    connect(BotaoFechar, &QPushButton::clicked, this, [this] { close(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BotaoImprimir);
+    buttons->addWidget(BotaoFechar);
+    body_->addStretch(1);
+    body_->addLayout(buttons);
+    resize(width, height);
+}
+
+void ReportWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
 }
 
 }  // namespace reports
