@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -411,6 +412,63 @@ TEST_F(ContatoCliente, PersonsAreNumberedFromOneAndTheLastNumberIsReused)
         offered << w->CbPessoa->itemText(i);
     EXPECT_EQ(offered, QStringList({"", "CARLA", "EVA"}));
     w->BotaoCancelar->click();
+}
+
+// A person being added or changed belongs to the open client: the tab bar and "Voltar"
+// cannot take the operator to another client until the person is saved or cancelled, and
+// "Gravar" then files it under that client (an "Alterar" frees its lock on leaving).
+TEST_F(ContatoCliente, APendingPersonKeepsTheOperatorOnItsClient)
+{
+    struct Case {
+        const char* name;
+        bool alterar;
+    };
+    for (const Case& c : {Case{"Incluir", false}, Case{"Alterar", true}}) {
+        SCOPED_TRACE(c.name);
+        openLog(1, 10);
+        w->PageControl1->setCurrentWidget(w->TabPessoas);
+        if (c.alterar) {
+            selectRow(w->GridPessoas, 0, "2");
+            w->BotaoAlterarPessoa->click();
+        } else {
+            w->BotaoIncluirPessoa->click();
+        }
+        ASSERT_TRUE(w->EdNome->isEnabled());
+        w->EdNome->setText("PENDENTE");
+
+        // The tab bar: "Contatos" (and with it its "Voltar") cannot be reached.
+        QTabBar* bar = w->PageControl1->tabBar();
+        const int contatos = w->PageControl1->indexOf(w->TabContatos);
+        EXPECT_FALSE(w->PageControl1->isTabEnabled(contatos));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(contatos).center());
+        EXPECT_EQ(w->PageControl1->currentWidget(), w->TabPessoas);
+        QTest::keyClick(w->PageControl1, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(w->PageControl1->currentWidget(), w->TabPessoas);
+        EXPECT_FALSE(w->BotaoVoltarContatos->isEnabled());
+        w->BotaoVoltarContatos->click();
+        // Reached any other way, leaving the client is refused in words.
+        dialogs.expectDlg("Grave ou cancele a pessoa em edição antes de sair do cliente.", MsgKind::Warning, Answer::Ok);
+        w->BotaoVoltarContatosClick();
+        EXPECT_EQ(visibleTabs(w->PageControl1), QStringList({"Contatos", "Pessoas", "Equipamento"}));
+        EXPECT_EQ(w->client(), 10);
+
+        w->BotaoGravarPessoa->click();
+        EXPECT_TRUE(w->PageControl1->isTabEnabled(contatos));
+        const QStringList rows = tableRows("CttCliFo.db", {"Cod_CliFor", "Sequencia", "Nome"});
+        EXPECT_TRUE(rows.contains(c.alterar ? "10|2|PENDENTE" : "10|3|PENDENTE")) << rows.join(' ').toStdString();
+        EXPECT_FALSE(rows.join(' ').contains("12|")) << rows.join(' ').toStdString();
+
+        // Saved: the operator leaves and nothing stays locked.
+        w->PageControl1->setCurrentWidget(w->TabContatos);
+        w->BotaoVoltarContatos->click();
+        EXPECT_EQ(visibleTabs(w->PageControl1), QStringList{"Clientes/Fornec"});
+        store::Table other(company, "CttCliFo.db");
+        other.open();
+        ASSERT_TRUE(other.findKey({1, 10, c.alterar ? 2 : 3}));
+        EXPECT_NO_THROW(other.edit());
+        other.cancel();
+        w.reset();
+    }
 }
 
 TEST_F(ContatoCliente, ClientSearchMovesByExactCodeOrNamePrefixAndRefusesTextInCodeOrder)

@@ -515,8 +515,26 @@ void TFoCadContatoCliente::CkSomenteComContatosClick()
     clientChanged();
 }
 
+bool TFoCadContatoCliente::clientPending()
+{
+    // A person or a contact being entered belongs to the client whose log is open: the
+    // operator saves or cancels it before another client can be chosen.
+    QString what;
+    if (entering(pessoas_))
+        what = QStringLiteral("a pessoa");
+    else if (entering(contatos_))
+        what = QStringLiteral("o contato");
+    else
+        return false;
+    desktop::dialogs().messageDlg(QStringLiteral("Grave ou cancele %1 em edição antes de sair do cliente.").arg(what),
+                                  desktop::MsgKind::Warning, desktop::Buttons::Ok);
+    return true;
+}
+
 void TFoCadContatoCliente::BotaoContatosClick()
 {
+    if (clientPending())
+        return;
     const QVariant code = clientPanel_->current(QStringLiteral("Cod_Clifor"));
     if (code.isNull())
         return;
@@ -540,6 +558,8 @@ void TFoCadContatoCliente::BotaoContatosClick()
 
 void TFoCadContatoCliente::BotaoVoltarContatosClick()
 {
+    if (clientPending())
+        return;
     showOnlyTabs({TabClientes}, TabClientes);
     GridClientes->setFocus();
 }
@@ -620,6 +640,10 @@ void TFoCadContatoCliente::editPerson(bool editing)
     for (QWidget* w : std::initializer_list<QWidget*>{GridPessoas, BotaoIncluirPessoa, BotaoAlterarPessoa,
                                                       BotaoExcluirPessoa, BotaoVoltarPessoas})
         w->setEnabled(!editing);
+    // While a person is entered the other tabs are closed: the way out of the client
+    // ("Voltar" of "Contatos") is only reached again after "Gravar" or "Cancelar".
+    for (int i = 0; i < PageControl1->count(); ++i)
+        PageControl1->setTabEnabled(i, !editing || PageControl1->widget(i) == TabPessoas);
     if (editing)
         EdNome->setFocus();
     else

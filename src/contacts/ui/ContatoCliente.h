@@ -154,6 +154,9 @@ private:
     bool findSelectedPerson();
     bool confirmContactAccess(const QString& operation);
     void contatosTabEntered();
+    // True (after telling the operator) while a person or contact of the open client is
+    // being entered.
+    bool clientPending();
 
     shell::GlobalRef<TFoCadContatoCliente> ref_;
     std::shared_ptr<store::Database> db_;
