@@ -8,9 +8,11 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include "ShellFixture.h"
 #include "common/Parameters.h"
+#include "common/Permissions.h"
 #include "desktop/Paths.h"
 #include "desktop/ui/QtDialogs.h"
 #include "shell/DMFilial.h"
@@ -29,15 +31,20 @@ using shelltest::Company;
 using desktop::Answer;
 using desktop::MsgKind;
 
-// Records every place the window was while visible.
+// Records every place the window was while visible, and whether the window system was
+// ever given the window to show (whatever its position, a window manager may keep it on
+// the screen).
 class PositionLog : public QObject {
 public:
     explicit PositionLog(QWidget* w) { w->installEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override
     {
         auto* w = static_cast<QWidget*>(o);
-        if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && w->isVisible())
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && w->isVisible()) {
             lefts << w->x();
+            if (w->windowHandle() && w->windowHandle()->isVisible())
+                mapped = true;
+        }
         return false;
     }
     bool everOnScreen() const
@@ -45,9 +52,10 @@ public:
         for (int x : lefts)
             if (x >= 0)
                 return true;
-        return false;
+        return mapped;
     }
     QList<int> lefts;
+    bool mapped = false;
 };
 
 class CompanyWindowTest : public shelltest::ShellTest {
@@ -128,6 +136,9 @@ TEST_F(CompanyWindowTest, OneSharedGroupShowsTheWholeListWithoutAsking)
     tick();
     EXPECT_TRUE(foMenuEmpresa->isVisible());
     EXPECT_EQ(foMenuEmpresa->x(), shell::TfoMenuEmpresa::kOnScreenLeft);
+    EXPECT_TRUE(foMenuEmpresa->onScreen());
+    ASSERT_NE(foMenuEmpresa->windowHandle(), nullptr);
+    EXPECT_TRUE(foMenuEmpresa->windowHandle()->isVisible());
     EXPECT_EQ(foMenuEmpresa->DBGrid1->model()->rowCount(), 3);
     EXPECT_EQ(foMenuEmpresa->DBGrid1->model()->index(0, 0).data().toString(), "001");
     EXPECT_EQ(foMenuEmpresa->DBGrid1->columnWidth(0), 42);
@@ -256,6 +267,78 @@ TEST_F(CompanyWindowTest, SuiteStartOpensTheCompanyForTheOperatorWithoutTheList)
     EXPECT_LT(foMenuEmpresa->x(), -900);
     EXPECT_FALSE(log->everOnScreen());
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// The company window off the screen is never handed to the window system, so no window
+// manager can show the list; brought back, it is shown again.
+TEST_F(CompanyWindowTest, OffScreenTheListCannotBeSeen)
+{
+    writeCatalogue({{1, "ALFA", "A", 7}, {2, "BETA", "B", 7}});
+    start();
+    EXPECT_TRUE(foMenuEmpresa->isVisible());  // open for the program...
+    EXPECT_FALSE(foMenuEmpresa->onScreen());  // ...but not on the screen
+    EXPECT_FALSE(foMenuEmpresa->windowHandle() && foMenuEmpresa->windowHandle()->isVisible());
+    tick();
+    EXPECT_TRUE(foMenuEmpresa->onScreen());
+    EXPECT_TRUE(foMenuEmpresa->windowHandle()->isVisible());
+    foMenuEmpresa->moveLeft(shell::TfoMenuEmpresa::kOffScreenLeft);
+    EXPECT_TRUE(foMenuEmpresa->isVisible());
+    EXPECT_FALSE(foMenuEmpresa->windowHandle()->isVisible());
+    EXPECT_FALSE(foMenuEmpresa->Timer1.isActive());  // moving is not a new show step
+}
+
+// Parameters and permissions read while working in one company are read again when the
+// operator goes back to the list and chooses another.
+TEST_F(CompanyWindowTest, AnotherCompanyOfTheSameRunIsAnsweredFromItsOwnTables)
+{
+    writeCatalogue({{1, "ALFA", "DADOS\\ALFA", 7}, {2, "BETA", "DADOS\\BETA", 7}});
+    for (const char* name : {"ALFA", "BETA"}) {
+        auto db = store::Database::open(writeBranches(QString("DADOS\\") + name, {{1, "MATRIZ"}}));
+        db->createTable("ParametrosEmpresa");
+        db->execute("INSERT INTO ParametrosEmpresa (filial, CodParametro, NomeParametro, ValorStr) "
+                    "VALUES (1, 1, 'DirImpTmp', :v)",
+                    {{"v", QString(name).toLower()}});
+    }
+    const QString loginDir = home.file("login") + "/";
+    auto login = store::Database::open(loginDir);
+    for (const store::TableDef& def : {common::gruposPorUsuarioTable(), common::permissoesPorGrupoTable(),
+                                       common::gruposUsuariosTable(), common::permissoesTable()})
+        login->createTable(def);
+    login->execute("INSERT INTO GruposUsuarios (CodigoGrupo, DescGrupo, Ativo) VALUES (1, 'Vendas', 'S')");
+    login->execute("INSERT INTO GruposPorUsuario (CodFilGrupo, CodGrupo, CodUsuario) VALUES (1, 1, 'ANA')");
+    login->execute("INSERT INTO PermissoesPorGrupo (CodGrupoUsuario, Permissao, NomePermissao) "
+                   "VALUES (1, 1, 'IncClifor')");
+
+    struct Seen {
+        QString dirImpTmp;
+        bool incClifor = false;
+    };
+    start();
+    tick();
+    auto loginTo = [&](int row) {
+        Seen seen;
+        BranchView branch;
+        expectBranchWindow(branch, [&](QDialog&) {
+            seen.dirImpTmp = common::ParamText("Zelvar", "1", "DirImpTmp");
+            seen.incClifor = common::TemPermissao(loginDir, "1", "ANA", "IncClifor", "VEN", false);
+            dialogs.expectDlg("Deseja encerrar do programa?", MsgKind::Confirmation, Answer::Yes);
+            MenuFilial->close();
+        });
+        foMenuEmpresa->setCurrentRow(row);
+        foMenuEmpresa->BtnOk->click();
+        settle();
+        tick();
+        EXPECT_TRUE(branch.shown);
+        return seen;
+    };
+    const Seen alfa = loginTo(0);
+    EXPECT_EQ(alfa.dirImpTmp, "alfa");
+    EXPECT_TRUE(alfa.incClifor);
+    login->execute("DELETE FROM PermissoesPorGrupo");  // withdrawn meanwhile
+    const Seen beta = loginTo(1);
+    EXPECT_EQ(beta.dirImpTmp, "beta");
+    EXPECT_FALSE(beta.incClifor);
+    common::ResetPermissions();
 }
 
 TEST_F(CompanyWindowTest, SuiteStartWithACompanyNotInTheCatalogueOpensNothing)

@@ -5,13 +5,16 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "common/Parameters.h"
+#include "common/Permissions.h"
 #include "desktop/Dates.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
@@ -51,6 +54,7 @@ void deleteStaleLockFiles()
 void dropCompanyCaches()
 {
     common::ResetParameters();
+    common::ResetPermissions();
 }
 
 // ---- CompanyListModel ----
@@ -99,6 +103,7 @@ TfoMenuEmpresa::TfoMenuEmpresa(QWidget* parent) : QWidget(parent), ref_(foMenuEm
     setWindowTitle(QStringLiteral("Seleção da Empresa"));
     setFixedSize(443, 318);  // single border: not resizable
     move(kOffScreenLeft, kTop);  // the show step decides when the list comes on-screen
+    setAttribute(Qt::WA_DontShowOnScreen, true);
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
@@ -171,14 +176,41 @@ void TfoMenuEmpresa::setCurrentRow(int row)
 
 void TfoMenuEmpresa::moveLeft(int left)
 {
+    // Off-screen the window stays open for the program but is never put on the screen,
+    // whatever the window manager does with its position: the list cannot be seen.
+    const bool offScreen = left < 0;
+    if (offScreen != testAttribute(Qt::WA_DontShowOnScreen)) {
+        setAttribute(Qt::WA_DontShowOnScreen, offScreen);
+        if (isVisible()) {
+            // The native window follows only through a new showing (not a new show step).
+            const QScopedValueRollback<bool> guard(reshowing_, true);
+            hide();
+            show();
+        }
+    }
     move(left, y());
+}
+
+bool TfoMenuEmpresa::onScreen() const
+{
+    return isVisible() && !testAttribute(Qt::WA_DontShowOnScreen);
 }
 
 void TfoMenuEmpresa::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous() && !reshowing_)
         FormShow();
+}
+
+void TfoMenuEmpresa::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Every showing starts off-screen: the show step decides when the list comes on.
+    if (!event->spontaneous() && !reshowing_) {
+        setAttribute(Qt::WA_DontShowOnScreen, true);
+        move(kOffScreenLeft, y());
+    }
 }
 
 void TfoMenuEmpresa::loadCatalogue()
@@ -295,7 +327,11 @@ void TfoMenuEmpresa::selectCompany()
 {
     if (count_ < 2)
         tag_ = 1;
+    const QString before = store::Aliases::path(QString::fromLatin1(kZelvar));
     applyCompanySelection(loginContext(), rows(), currentRow(), catalogueOpen_, count_, groupText_);
+    // What was read from the tables of another company must not answer for this one.
+    if (store::Aliases::path(QString::fromLatin1(kZelvar)) != before)
+        dropCompanyCaches();
     if (!MenuFilial)
         new TMenuFilial;
 }

@@ -63,6 +63,12 @@ public:
     void BtnOkClick();
     void LocalizaEmpresa1Click();
 
+    // Places the window at `left`; a negative left takes it off the screen altogether
+    // (open for the program, never shown by the window system).
+    void moveLeft(int left);
+    // True while the operator can see the window.
+    bool onScreen() const;
+
     // The OK action without the modal branch window: the company values are set and the
     // branch window is created and returned, this window hidden (the screenshot tour).
     QWidget* selectWithoutModal();
@@ -73,13 +79,13 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void loadCatalogue();
     void positionOnLastCompany();
     void startFromSuite(const SuiteArguments& args);
     void selectCompany();
-    void moveLeft(int left);
 
     GlobalRef<TfoMenuEmpresa> ref_;
     CompanyListModel model_;
@@ -89,6 +95,7 @@ private:
     QString groupText_;
     std::optional<int> groupFilter_;  // kept for later showings, as the list's filter is
     bool ending_ = false;
+    bool reshowing_ = false;  // a new showing that only maps or unmaps the window
 };
 
 extern TfoMenuEmpresa* foMenuEmpresa;
