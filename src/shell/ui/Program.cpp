@@ -28,6 +28,7 @@
 #include "reports/ui/RelFichaCliente.h"
 #include "reports/ui/RelPorEquipamento.h"
 #include "reports/ui/RelPorVendedor.h"
+#include "reports/ui/TipoImpr.h"
 #include "reports/ui/TipoImprTour.h"
 #include "shell/AccessLog.h"
 #include "shell/BranchTables.h"
@@ -77,7 +78,11 @@ void registerAllTables()
 
 void createStartupObjects()
 {
+    // The client searches are not among them: they read CLIFOR where the register reads it,
+    // which is known only once company and branch are chosen, so each search builds its
+    // window when asked and releases it on closing.
     new TfoMenuEmpresa;
+    reports::foTipoImpr = new reports::TfoTipoImpr;  // kept for the run: the last choice stays
     new clifor::TDMClifor;
     new clifor::TLimiteCodigo;
     new TDMFilial;
@@ -109,6 +114,7 @@ void destroyStartupObjects()
     release(clifor::FoCadastroCliFor);
     release(clifor::LimiteCodigo);
     release(clifor::DMClifor);
+    release(reports::foTipoImpr);
 }
 
 void registerTourSteps()
@@ -118,7 +124,7 @@ void registerTourSteps()
             new TfoMenuEmpresa;
         foMenuEmpresa->show();
         foMenuEmpresa->Timer1.stop();  // the tour chooses the company itself
-        foMenuEmpresa->move(TfoMenuEmpresa::kOnScreenLeft, foMenuEmpresa->y());
+        foMenuEmpresa->moveLeft(TfoMenuEmpresa::kOnScreenLeft);
         return static_cast<QWidget*>(foMenuEmpresa);
     });
     tour::addStep("TMenuFilial", []() -> QWidget* {
