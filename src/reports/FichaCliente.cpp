@@ -156,9 +156,10 @@ void writeEquipamentos(CardPages& pages, const QList<FichaEquipamento>& equipame
 QList<FichaCliente> readFichasCliente(int filial, int vendedor, bool soComPessoaOuEquipamento)
 {
     const std::shared_ptr<store::Database> db = companyDatabase();
+    const CliforTable clients(db);
     QString sql = QStringLiteral(
         "SELECT A.COD_VENDE, A.NOME_VENDE, B.COD_CLIFOR, B.NOME, B.CIDADE, B.TELEFONE1 "
-        "FROM VENDEDOR A, CLIFOR B "
+        "FROM VENDEDOR A, ") + clients.name() + QStringLiteral(" B "
         "WHERE A.FILIAL = :fil ");
     if (vendedor != 0)
         sql += QStringLiteral("AND A.COD_VENDE = :ven ");

@@ -4,6 +4,8 @@
 #include <array>
 #include <tuple>
 
+#include "contacts/EquipmentTables.h"
+#include "desktop/Dialogs.h"
 #include "reports/CommandLine.h"
 #include "reports/PorVendedor.h"
 #include "reports/ReportSteps.h"
@@ -128,6 +130,24 @@ std::optional<PorEquipamentoFiltro> readFiltro(const PorEquipamentoRequest& requ
     return f;
 }
 
+bool equipmentTablesExist()
+{
+    contacts::registerEquipmentTables();
+    const std::shared_ptr<store::Database> db = companyDatabase();
+    for (const QString& table : contacts::equipmentTableNames())
+        if (!db->tableExists(table))
+            return false;
+    return true;
+}
+
+bool checkEquipmentTables()
+{
+    if (equipmentTablesExist())
+        return true;
+    desktop::dialogs().messageDlg(kSemEquipamentos, desktop::MsgKind::Information, desktop::Buttons::Ok);
+    return false;
+}
+
 QString catalogueEntry(int code, const QString& descricao)
 {
     return QStringLiteral("%1-%2").arg(code, kCatalogueCodeWidth, 10, QLatin1Char('0')).arg(descricao);
@@ -157,12 +177,14 @@ QStringList catalogueEntries(Catalogo catalogo)
 
 QList<ClienteEquipamento> readClientesPorEquipamento(const PorEquipamentoFiltro& filtro)
 {
+    const std::shared_ptr<store::Database> db = companyDatabase();
+    const CliforTable clients(db);
     QString sql = QStringLiteral(
         "SELECT B.COD_CLIFOR AS CODCLI, B.NOME AS NOMECLI, B.CIDADE AS CIDADECLI, B.TELEFONE1 AS FONECLI, "
         "C.COD_VENDE AS CODVENDE, C.NOME_VENDE AS NOMEVENDE, "
         "D.COD_EQUIP AS CODEQUI, D.DESCRICAO AS NOMEEQUI, E.CODIGO AS CODTIPO, E.DESCRICAO AS NOMETIPO, "
         "F.CODIGO AS CODMARC, F.DESCRICAO AS NOMEMARC, G.CODIGO AS CODMODE, G.DESCRICAO AS NOMEMODE "
-        "FROM EQUIPCLI A, CLIFOR B, VENDEDOR C, EQUIPTO2 D, EQUITIPO E, EQUIMARC F, EQUIMODE G "
+        "FROM EQUIPCLI A, ") + clients.name() + QStringLiteral(" B, VENDEDOR C, EQUIPTO2 D, EQUITIPO E, EQUIMARC F, EQUIMODE G "
         "WHERE A.FILIAL = :fil "
         "AND B.FILIAL = A.FILIAL AND B.COD_CLIFOR = A.COD_CLIFOR "
         "AND C.FILIAL = B.FILIAL AND C.COD_VENDE = B.COD_VEND1 "
@@ -183,7 +205,7 @@ QList<ClienteEquipamento> readClientesPorEquipamento(const PorEquipamentoFiltro&
     sql += QStringLiteral(
         "ORDER BY C.NOME_VENDE, C.COD_VENDE, COALESCE(D.DESCRICAO, ''), COALESCE(E.DESCRICAO, ''), "
         "COALESCE(F.DESCRICAO, ''), COALESCE(G.DESCRICAO, ''), COALESCE(B.NOME, ''), B.COD_CLIFOR, A.SEQ_EQUIP");
-    store::Query q(companyDatabase(), sql);
+    store::Query q(db, sql);
     q.bind(QStringLiteral("fil"), filtro.filial);
     for (const auto& [code, name, condition] : filters)
         if (code != 0)
@@ -231,6 +253,8 @@ bool printPorEquipamento(const PorEquipamentoFiltro& filtro)
 {
     QList<ClienteEquipamento> rows;
     try {
+        if (!checkEquipmentTables())
+            return false;
         rows = readClientesPorEquipamento(filtro);
     } catch (const std::exception& e) {
         showReadError(e);

@@ -34,6 +34,17 @@ struct PorEquipamentoFiltro {
     int modelo = 0;
 };
 
+// What the listing says, once, for a company whose equipment tables were never created.
+inline const QString kSemEquipamentos =
+    QStringLiteral("Esta empresa não tem equipamentos cadastrados: não há clientes por equipamento a listar.");
+
+// Whether the open company has the equipment catalogue and the client units (a company
+// that never used the equipment windows has none of them).
+bool equipmentTablesExist();
+// Without the equipment tables: tells the operator, once, that there is nothing to list,
+// and gives false.
+bool checkEquipmentTables();
+
 // A list entry's code: its first `width` characters, or, for a code wider than the list's
 // prefix ("12345-COMPRESSOR"), every character before the "-". Not a whole number: the
 // standard message "'x' is not a valid integer value" and nullopt.

@@ -96,10 +96,12 @@ QStringList vendedorEntries(int filial)
 QList<ContatoVendedor> readContatosPorVendedor(int filial, int vendedor, int clienteDe, int clienteAte,
                                                  const QDate& de, const QDate& ate)
 {
+    const std::shared_ptr<store::Database> db = companyDatabase();
+    const CliforTable clients(db);
     QString sql = QStringLiteral(
         "SELECT A.*, B.COD_CLIFOR AS CODCLI, B.NOME AS NOMECLI, B.TELEFONE1 AS FONECLI, "
         "C.COD_VENDE, C.NOME_VENDE, D.TELEFONE AS FONEPESS, D.CELULAR AS CELPESS "
-        "FROM CONTATOS A, CLIFOR B, VENDEDOR C, CTTCLIFO D "
+        "FROM CONTATOS A, ") + clients.name() + QStringLiteral(" B, VENDEDOR C, CTTCLIFO D "
         "WHERE A.FILIAL = :fil ");
     if (vendedor != 0)
         sql += QStringLiteral("AND A.COD_VEND = :ven ");
@@ -110,7 +112,7 @@ QList<ContatoVendedor> readContatosPorVendedor(int filial, int vendedor, int cli
         "AND C.FILIAL = A.FILIAL AND C.COD_VENDE = A.COD_VEND "
         "AND D.FILIAL = A.FILIAL AND D.COD_CLIFOR = A.COD_CLIFOR AND D.SEQUENCIA = A.PESSOACONTATO "
         "ORDER BY C.NOME_VENDE, C.COD_VENDE, B.NOME, B.COD_CLIFOR, A.NUMCONTATO");
-    store::Query q(companyDatabase(), sql);
+    store::Query q(db, sql);
     bindRange(q, filial, vendedor, clienteDe, clienteAte);
     q.bind(QStringLiteral("dt1"), de);
     q.bind(QStringLiteral("dt2"), ate);
@@ -135,9 +137,11 @@ QList<ContatoVendedor> readContatosPorVendedor(int filial, int vendedor, int cli
 
 QList<AniversarioVendedor> readAniversariosPorVendedor(int filial, int vendedor, int clienteDe, int clienteAte)
 {
+    const std::shared_ptr<store::Database> db = companyDatabase();
+    const CliforTable clients(db);
     QString sql = QStringLiteral(
         "SELECT A.*, B.NOME AS NOMECLI, C.COD_VENDE, C.NOME_VENDE "
-        "FROM CTTCLIFO A, CLIFOR B, VENDEDOR C "
+        "FROM CTTCLIFO A, ") + clients.name() + QStringLiteral(" B, VENDEDOR C "
         "WHERE A.FILIAL = :fil "
         "AND A.COD_CLIFOR BETWEEN :cl1 AND :cl2 "
         "AND B.FILIAL = A.FILIAL AND B.COD_CLIFOR = A.COD_CLIFOR "
@@ -147,7 +151,7 @@ QList<AniversarioVendedor> readAniversariosPorVendedor(int filial, int vendedor,
     // An empty birthday sorts first on every engine.
     sql += QStringLiteral(
         "ORDER BY C.NOME_VENDE, C.COD_VENDE, COALESCE(A.ANIVERSARIO, ''), A.NOME, A.COD_CLIFOR, A.SEQUENCIA");
-    store::Query q(companyDatabase(), sql);
+    store::Query q(db, sql);
     bindRange(q, filial, vendedor, clienteDe, clienteAte);
     QList<AniversarioVendedor> rows;
     for (q.exec(); !q.eof(); q.next()) {

@@ -5,6 +5,7 @@
 #include "desktop/Dialogs.h"
 #include "reports/TextReport.h"
 #include "clifor/Location.h"
+#include "shell/LoginContext.h"
 #include "store/Database.h"
 #include "store/Error.h"
 
@@ -55,6 +56,28 @@ void showReadError(const std::exception& e)
 std::shared_ptr<store::Database> companyDatabase()
 {
     return store::Aliases::database(QString::fromLatin1(clifor::kCompanyAlias));
+}
+
+CliforTable::CliforTable(std::shared_ptr<store::Database> company)
+    : company_(std::move(company)), name_(QStringLiteral("CLIFOR"))
+{
+    const std::shared_ptr<store::Database> clients =
+        clifor::databaseFor(QStringLiteral("CLIFOR.DB"), shell::loginContext());
+    if (clients == company_)
+        return;
+    attached_ = company_->attach(clients->directory());
+    name_ = attached_ + QStringLiteral(".clifor");
+}
+
+CliforTable::~CliforTable()
+{
+    if (attached_.isEmpty())
+        return;
+    try {
+        company_->detach(attached_);
+    } catch (const std::exception&) {
+        // the listing is read; a directory left attached costs nothing more
+    }
 }
 
 void beginWideReport()

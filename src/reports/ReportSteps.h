@@ -33,6 +33,24 @@ void showReadError(const std::exception& e);
 // The open company's tables, where the alias ZELVAR points.
 std::shared_ptr<store::Database> companyDatabase();
 
+// CLIFOR as a statement on `company` reaches it: the register's own table, which some
+// installations keep in the main company's directory (clifor/Location.h). While the
+// object lives, name() is what the statement writes in place of CLIFOR; the other
+// directory is let go at the end, so it must outlive the statements that use it.
+class CliforTable {
+public:
+    explicit CliforTable(std::shared_ptr<store::Database> company);
+    ~CliforTable();
+    CliforTable(const CliforTable&) = delete;
+    CliforTable& operator=(const CliforTable&) = delete;
+    const QString& name() const { return name_; }
+
+private:
+    std::shared_ptr<store::Database> company_;
+    QString attached_;
+    QString name_;
+};
+
 // Copies the lines chosen in the print dialog into the page length, sets the page width
 // to 132, the current line to 99 and the page number to 0;
 // opens the output and clears the page buffer.

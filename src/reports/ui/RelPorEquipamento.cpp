@@ -38,10 +38,23 @@ TfoRelClientesPorEquipamento::TfoRelClientesPorEquipamento(QWidget* parent)
 void TfoRelClientesPorEquipamento::FormShow()
 {
     refill(CbVendedor, [] { return vendedorEntries(contacts::kEquipmentBranch); }, kTodosVendedores);
-    refill(CbEquipamento, [] { return equipamentoEntries(contacts::kEquipmentBranch); }, kTodosEquipamentos);
-    refill(CbTipo, [] { return catalogueEntries(Catalogo::Tipo); }, kTodosEquipamentos);
-    refill(CbMarca, [] { return catalogueEntries(Catalogo::Marca); }, kTodasMarcas);
-    refill(CbModelo, [] { return catalogueEntries(Catalogo::Modelo); }, kTodosEquipamentos);
+    // A company without the equipment tables: one word that there is nothing to list, and
+    // each list offers only its first entry.
+    bool tables = false;
+    try {
+        tables = checkEquipmentTables();
+    } catch (const std::exception& e) {
+        showReadError(e);
+    }
+    auto entries = [tables](const QString& all, const std::function<QStringList()>& read) {
+        return tables ? read : std::function<QStringList()>([all] { return QStringList{all}; });
+    };
+    refill(CbEquipamento, entries(kTodosEquipamentos, [] { return equipamentoEntries(contacts::kEquipmentBranch); }),
+           kTodosEquipamentos);
+    refill(CbTipo, entries(kTodosEquipamentos, [] { return catalogueEntries(Catalogo::Tipo); }), kTodosEquipamentos);
+    refill(CbMarca, entries(kTodasMarcas, [] { return catalogueEntries(Catalogo::Marca); }), kTodasMarcas);
+    refill(CbModelo, entries(kTodosEquipamentos, [] { return catalogueEntries(Catalogo::Modelo); }),
+           kTodosEquipamentos);
     CbVendedor->setFocus();
 }
 
@@ -61,7 +74,16 @@ void TfoRelClientesPorEquipamento::BotaoImprimirClick()
 {
     // The codes are read before the print dialog: a wrong entry asks nothing.
     const std::optional<PorEquipamentoFiltro> filtro = readFiltro(request());
-    if (!filtro || !choosePrint())
+    if (!filtro)
+        return;
+    try {
+        if (!checkEquipmentTables())
+            return;
+    } catch (const std::exception& e) {
+        showReadError(e);
+        return;
+    }
+    if (!choosePrint())
         return;
     if (printPorEquipamento(*filtro))
         close();
