@@ -1,0 +1,182 @@
+// The register with the suite's permission control on: what each permission (and each
+// block) of the operator's groups lets the operator do, as a table of cases.
+
+#include "RegisterWindowFixture.h"
+
+#include <functional>
+
+#include "common/Permissions.h"
+
+namespace {
+
+using desktop::Answer;
+using desktop::MsgKind;
+using registerwindow::TFoCadastroCliFor;
+
+// Operator ANA of level VEN, in the active group 1 of branch 1, started by the suite with
+// permission control; the group holds the permissions each case grants.
+class RegisterPermissions : public registerwindow::CadastroCliForTest {
+protected:
+    void SetUp() override
+    {
+        CadastroCliForTest::SetUp();
+        loginDir = home.file("login") + "/";
+        login = store::Database::open(loginDir);
+        for (const store::TableDef& def : {common::gruposPorUsuarioTable(), common::permissoesPorGrupoTable(),
+                                           common::gruposUsuariosTable(), common::permissoesTable()})
+            login->createTable(def);
+        insertRow(login, "GruposUsuarios", {{"CodigoGrupo", 1}, {"DescGrupo", "Vendas"}, {"Ativo", "S"}});
+        insertRow(login, "GruposPorUsuario", {{"CodFilGrupo", 1}, {"CodGrupo", 1}, {"CodUsuario", "ANA"}});
+        for (const auto& [nome, desc] : {std::pair{"IncClifor", "Incluir cliente"},
+                                         std::pair{"EditarCliente", "Alterar cliente"},
+                                         std::pair{"ExcluirCliente", "Excluir cliente"}})
+            insertRow(login, "permissoes", {{"NomePermissao", nome}, {"DescPermissao", desc}});
+        shell::LoginContext& c = shell::loginContext();
+        c.OsExec = true;
+        c.ControlaPermissoes = true;
+        c.BaseLogin = loginDir;
+        c.Nivel = "VEN";
+        common::ResetPermissions();
+    }
+    void TearDown() override
+    {
+        common::ResetPermissions();
+        CadastroCliForTest::TearDown();
+    }
+    // The group holds exactly these permissions; the register is opened afresh.
+    TFoCadastroCliFor* openWith(const QStringList& granted)
+    {
+        delete clifor::FoCadastroCliFor;
+        login->execute("DELETE FROM PermissoesPorGrupo");
+        int n = 0;
+        for (const QString& name : granted)
+            insertRow(login, "PermissoesPorGrupo",
+                      {{"CodGrupoUsuario", 1}, {"Permissao", ++n}, {"NomePermissao", name}, {"DescPermissao", name}});
+        common::ResetPermissions();
+        return open();
+    }
+    // The refusal the permission check shows for `name`, described in the catalogue as `desc`.
+    void expectRefusal(const QString& name, const QString& desc)
+    {
+        dialogs.expectDlg("O usuário ANA não possui permissão de acesso para esta função! \n\nNome Permissão : " +
+                              desc + "\nNome Interno   : " + name +
+                              "\n\nEntre em contato com o administrador de sistema para que atribua esta permissão "
+                              "ao seu grupo de usuários!",
+                          MsgKind::Warning, Answer::Ok);
+    }
+
+    QString loginDir;
+    std::shared_ptr<store::Database> login;
+};
+
+TEST_F(RegisterPermissions, EachPermissionAndBlockGovernsItsAction)
+{
+    using Check = std::function<void(TFoCadastroCliFor*)>;
+    struct Case {
+        const char* name;
+        QStringList granted;
+        Check run;
+    };
+    auto state = [](TFoCadastroCliFor::State s) {
+        return [s](TFoCadastroCliFor* w) { EXPECT_EQ(w->state(), s); };
+    };
+    const QList<Case> cases{
+        {"Incluir refused", {},
+         [&](TFoCadastroCliFor* w) {
+             expectRefusal("IncClifor", "Incluir cliente");
+             w->BtnIncluirClick();
+             state(TFoCadastroCliFor::State::Browse)(w);
+         }},
+        {"Incluir without the credit tab", {"IncClifor"},
+         [&](TFoCadastroCliFor* w) {
+             dialogs.expectInput("Codigo", QString("41"));
+             w->BtnIncluirClick();
+             ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Insert);
+             EXPECT_FALSE(visibleTabs(w).contains("Crédito"));
+             w->BtnCancelarClick();
+         }},
+        {"Incluir with the credit tab", {"IncClifor", "AcessoCadCliGuiaCredito"},
+         [&](TFoCadastroCliFor* w) {
+             dialogs.expectInput("Codigo", QString("41"));
+             w->BtnIncluirClick();
+             ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Insert);
+             EXPECT_TRUE(visibleTabs(w).contains("Crédito"));
+             w->BtnCancelarClick();
+         }},
+        {"Alterar refused", {},
+         [&](TFoCadastroCliFor* w) {
+             select(w, 10);
+             expectRefusal("EditarCliente", "Alterar cliente");
+             w->BtnAlterarClick();
+             state(TFoCadastroCliFor::State::Browse)(w);
+         }},
+        {"Alterar without the credit tab, salesperson free", {"EditarCliente"},
+         [&](TFoCadastroCliFor* w) {
+             select(w, 10);
+             w->BtnAlterarClick();
+             ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Alter);
+             EXPECT_FALSE(visibleTabs(w).contains("Crédito"));
+             EXPECT_TRUE(w->CbVendedor->isEnabled());
+             w->BtnCancelarClick();
+         }},
+        {"Alterar with the credit tab", {"EditarCliente", "AcessoCadCliGuiaCredito"},
+         [&](TFoCadastroCliFor* w) {
+             select(w, 10);
+             w->BtnAlterarClick();
+             ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Alter);
+             EXPECT_TRUE(visibleTabs(w).contains("Crédito"));
+             w->BtnCancelarClick();
+         }},
+        {"Alterar with the salesperson blocked", {"EditarCliente", "Bloqueia(o)AltVendedorCliFor"},
+         [&](TFoCadastroCliFor* w) {
+             select(w, 10);
+             w->BtnAlterarClick();
+             ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Alter);
+             EXPECT_FALSE(w->CbVendedor->isEnabled());
+             EXPECT_FALSE(w->BtnLimpaVendedor->isEnabled());
+             w->BtnCancelarClick();
+         }},
+        {"Excluir refused", {},
+         [&](TFoCadastroCliFor* w) {
+             select(w, 20);
+             expectRefusal("ExcluirCliente", "Excluir cliente");
+             w->BtnExcluirClick();
+             EXPECT_TRUE(exists("CLIFOR", 20));
+         }},
+        {"Excluir asks for confirmation", {"ExcluirCliente"},
+         [&](TFoCadastroCliFor* w) {
+             select(w, 20);
+             dialogs.expectDlg(QString(), MsgKind::Confirmation, Answer::No);
+             w->BtnExcluirClick();
+             EXPECT_TRUE(dialogs.allUsed());
+             EXPECT_TRUE(exists("CLIFOR", 20));
+         }},
+        {"e-mail and phones closed", {},
+         [&](TFoCadastroCliFor* w) {
+             EXPECT_FALSE(w->fieldControl("E_Mail")->isEnabled());
+             EXPECT_FALSE(w->PhoneGroups->isEnabled());
+         }},
+        {"e-mail and phones open", {"EditarEmailCliforTelaCadastro", "EditarTelefonesCliforCadastro"},
+         [&](TFoCadastroCliFor* w) {
+             EXPECT_TRUE(w->fieldControl("E_Mail")->isEnabled());
+             EXPECT_TRUE(w->PhoneGroups->isEnabled());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clifor::RegisterOperation().clear();
+        TFoCadastroCliFor* w = openWith(c.granted);
+        c.run(w);
+        EXPECT_TRUE(dialogs.allUsed());
+    }
+
+    // The credit block is asked when the window opens after an alteration.
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "credit blocked" : "credit free");
+        clifor::RegisterOperation() = "A";
+        TFoCadastroCliFor* w = openWith(blocked ? QStringList{"Bloqueia(o)EditCredClifor"} : QStringList{});
+        EXPECT_EQ(w->fieldControl("LIMITCRED")->isEnabled(), !blocked);
+    }
+}
+
+}  // namespace
