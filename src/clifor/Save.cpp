@@ -5,6 +5,7 @@
 #include "common/RecordLock.h"
 #include "common/TaxNumbers.h"
 #include "common/TextRoutines.h"
+#include "desktop/Dates.h"
 #include "desktop/Dialogs.h"
 #include "shell/LoginContext.h"
 #include "store/Error.h"
@@ -94,21 +95,8 @@ QString duplicateMessage(int otherCode)
 
 std::optional<QDate> readDataCadastro(const QString& text)
 {
-    const QStringList parts = text.split(QLatin1Char('/'));
-    if (parts.size() != 3)
-        return std::nullopt;
-    int numbers[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        const QString part = parts[i].trimmed();
-        bool ok = false;
-        numbers[i] = part.toInt(&ok);
-        if (!ok || part.isEmpty() || part.size() > (i == 2 ? 4 : 2) || !part.front().isDigit())
-            return std::nullopt;
-    }
-    if (parts[2].trimmed().size() != 4)
-        return std::nullopt;
-    const QDate d(numbers[2], numbers[1], numbers[0]);
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+    const desktop::Reading<QDate> date = desktop::readDate(text);
+    return date.hasValue() ? std::optional<QDate>(date.value) : std::nullopt;
 }
 
 double capCreditLimit(double limit)

@@ -68,7 +68,7 @@ std::optional<int> duplicateTaxNumber(const std::shared_ptr<store::Database>& db
                                       const QString& cgc, qint64 code);
 QString duplicateMessage(int otherCode);
 
-// "Data Cadastro" as typed (dd/mm/yyyy, blanks of the mask allowed around the parts).
+// "Data Cadastro" as typed (d/m/yyyy or dd/mm/yyyy, read as every date box reads it).
 std::optional<QDate> readDataCadastro(const QString& text);
 
 // The credit limit as the box keeps it: never above kCreditLimitCap.

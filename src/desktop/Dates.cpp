@@ -17,13 +17,22 @@ QString formatDate(const QDate& date)
     return date.isValid() ? date.toString(QLatin1String(shortDateFormat)) : QString();
 }
 
-QDate parseDate(const QString& text)
+Reading<QDate> readDate(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    if (QString(text).remove(QLatin1Char('/')).remove(QLatin1Char('_')).trimmed().isEmpty())
+        return Reading<QDate>::empty();
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));
     const QRegularExpressionMatch m = pattern.match(text.trimmed());
     if (!m.hasMatch())
-        return QDate();
-    return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        return Reading<QDate>::unreadable();
+    const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    return date.isValid() ? Reading<QDate>::of(date) : Reading<QDate>::unreadable();
+}
+
+QDate parseDate(const QString& text)
+{
+    const Reading<QDate> r = readDate(text);
+    return r.hasValue() ? r.value : QDate();
 }
 
 }  // namespace desktop

@@ -2,6 +2,7 @@
 
 #include "common/TextRoutines.h"
 #include "desktop/Dates.h"
+#include "desktop/Numbers.h"
 #include "desktop/Dialogs.h"
 #include "reports/TextReport.h"
 #include "clifor/Location.h"
@@ -27,13 +28,12 @@ QString notADateMessage(const QString& text)
 
 std::optional<int> typedInteger(const QString& text)
 {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok) {
+    const desktop::Reading<qint64> value = desktop::readInteger(text);
+    if (!value.hasValue()) {
         refuse(common::notAnIntegerMessage(text));
         return std::nullopt;
     }
-    return value;
+    return int(value.value);
 }
 
 std::optional<QDate> typedDate(const QString& text)

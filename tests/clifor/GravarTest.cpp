@@ -294,6 +294,75 @@ TEST_F(Gravar, DataCadastroIsCheckedWhenLeftAndAtSave)
     EXPECT_EQ(column(20, "DATA_CAD").toDate(), QDate(2024, 2, 28));
 }
 
+TEST_F(Gravar, MoneyAndDatesAreReadAsTypedAndUnreadableTextWritesNothing)
+{
+    struct Case {
+        const char* column;
+        QString typed;
+        QVariant stored;  // the column afterwards (refused: what it held before)
+        QString shown;    // the box when the client is opened again
+        QString refused;  // the message; empty: saved
+    };
+    const QString notSaved = "\n\nO cliente nao foi gravado.";
+    const QList<Case> cases = {
+        {"LIMITCRED", "1.500,00", 1500.0, "1.500,00", ""},
+        {"LIMITCRED", "2500,00", 2500.0, "2.500,00", ""},
+        {"LIMITCRED", "3500", 3500.0, "3.500,00", ""},
+        {"LIMITCRED", "1.234,567", 1234.57, "1.234,57", ""},
+        {"LIMITCRED", "1.500.00", 1234.57, "1.234,57", "Valor invalido em Valor: 1.500.00" + notSaved},
+        {"LIMITCRED", "12a", 1234.57, "1.234,57", "Valor invalido em Valor: 12a" + notSaved},
+        {"LIMITCRED", "", QVariant(), "", ""},
+        {"VlrMinPed", "250,5", 250.5, "250,50", ""},
+        {"DTINILIMAT", "1/2/2024", QDate(2024, 2, 1), "01/02/2024", ""},
+        {"DATA_CAD", "1/2/2024", QDate(2024, 2, 1), "01/02/2024", ""},  // through its mask
+        {"DT_VALCONC", "31/12/2025", QDate(2025, 12, 31), "31/12/2025", ""},
+        {"DT_VALCONC", "31/02/2026", QDate(2025, 12, 31), "31/12/2025",
+         "Valor invalido em Validade Conceito: 31/02/2026" + notSaved},
+        {"DT_VALCONC", "1/2/26", QDate(2025, 12, 31), "31/12/2025",
+         "Valor invalido em Validade Conceito: 1/2/26" + notSaved},
+        {"MAXDIASATR", "1.000", 1000, "1000", ""},
+        {"MAXDIASATR", "1,5", 1000, "1000", "Valor invalido em Maximo Dias Atraso: 1,5" + notSaved},
+    };
+    TFoCadastroCliFor* w = openActive();
+    QString nome = "ANA COSTA";
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 \"%2\"").arg(c.column, c.typed).toStdString());
+        select(w, 20);
+        click(w->BtnAlterar);
+        ASSERT_EQ(w->state(), State::Alter);
+        const QString typedNome = "ANA COSTA " + QString::number(++n);
+        type(w, "NOME", typedNome);
+        type(w, c.column, c.typed);
+        if (!c.refused.isEmpty())
+            dialogs.expectDlg(c.refused, desktop::MsgKind::Error, desktop::Answer::Ok);
+        click(w->BtnGravar);
+        if (c.refused.isEmpty()) {
+            ASSERT_EQ(w->state(), State::Browse);
+            nome = typedNome;
+        } else {
+            expectStopped(w, State::Alter, store::CursorState::Edit);
+            EXPECT_EQ(QApplication::focusWidget(), box(w, c.column)) << "the box refused has the focus";
+            w->BtnCancelar->setFocus(Qt::MouseFocusReason);
+            click(w->BtnCancelar);
+            ASSERT_EQ(w->state(), State::Browse);
+        }
+        EXPECT_EQ(column(20, "NOME").toString(), nome) << "nothing of a refused save is written";
+        const QVariant stored = column(20, c.column);
+        EXPECT_EQ(stored.isNull(), c.stored.isNull());
+        if (c.stored.typeId() == QMetaType::Double)
+            EXPECT_DOUBLE_EQ(stored.toDouble(), c.stored.toDouble());
+        else if (c.stored.typeId() == QMetaType::QDate)
+            EXPECT_EQ(stored.toDate(), c.stored.toDate());
+        else if (!c.stored.isNull())
+            EXPECT_EQ(stored.toInt(), c.stored.toInt());
+        select(w, 20);
+        click(w->BtnConsultar);
+        EXPECT_EQ(box(w, c.column)->text(), c.shown);
+        click(w->BtnCancelar);
+    }
+}
+
 TEST_F(Gravar, StreetWithoutNumberIsToldAtSaveAndAtCancel)
 {
     TFoCadastroCliFor* w = alterCode(20);
@@ -394,13 +463,13 @@ TEST_F(Gravar, CreditLimitIsCappedAndAChangeNeedsAccessCode136)
     password.typed.reset();
     leave(limit);  // capped, then refused: back to the limit it had
     EXPECT_EQ(password.asked, QList<int>({136}));
-    EXPECT_EQ(limit->text(), "0.00");
+    EXPECT_EQ(limit->text(), "0,00");
     EXPECT_EQ(QApplication::focusWidget(), limit);
 
     password.typed = "credito";
     type(w, limit, "1000000000");
     leave(limit);
-    EXPECT_EQ(limit->text(), "999999999.99");
+    EXPECT_EQ(limit->text(), "999.999.999,99");
     click(w->BtnGravar);
     EXPECT_DOUBLE_EQ(column(20, "LIMITCRED").toDouble(), 999999999.99);
 
@@ -515,12 +584,12 @@ TEST_F(Gravar, Installation51AtInsert)
     type(w, "COD_CEPEND", "90000000");
 
     QLineEdit* limit = box(w, "LIMITCRED");
-    type(w, limit, "1000.01");
+    type(w, limit, "1000,01");
     leave(limit);
     dialogs.expectMessage("Limite de crédito não pode ser maior que R$ 1.000,00");
     click(w->BtnGravar);
     expectStopped(w, State::Insert, store::CursorState::Insert);
-    type(w, limit, "1000.00");
+    type(w, limit, "1000,00");
     leave(limit);
     click(w->BtnGravar);
     EXPECT_EQ(w->state(), State::Browse);
@@ -553,7 +622,7 @@ TEST_F(Gravar, Installation51AtAlterLogsTheCreditChangeAndARenewal)
     desktop::setClock(&clock);
     execute("UPDATE CLIFOR SET LIMITCRED = 500, COD_CEPEND = '90000000' WHERE Cod_Clifor = 20");
     TFoCadastroCliFor* w = alterCode(20);
-    type(w, "LIMITCRED", "1200.6");
+    type(w, "LIMITCRED", "1200,6");
     leave(box(w, "LIMITCRED"));
     click(w->BtnGravar);
     desktop::setClock(nullptr);

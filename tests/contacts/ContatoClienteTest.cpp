@@ -3,6 +3,7 @@
 // contact at the same moment (tests/helpers/contacts_peer).
 
 #include "ContactsFixture.h"
+#include "desktop/Dates.h"
 #include "desktop/ui/QtDialogs.h"
 #include "reports/TextReport.h"
 #include "reports/ui/AgendaPanel.h"
@@ -273,17 +274,49 @@ TEST_F(ContatoCliente, EnterMovesToTheNextFieldButAddsALineInObservacoes)
     w->BotaoCancelar->click();
 }
 
-TEST_F(ContatoCliente, AnImpossibleDateIsRefusedAndTheContactStaysInTheEditor)
+TEST_F(ContatoCliente, DatesAreReadAsTypedAndUnreadableOnesAreRefusedWithNothingWritten)
 {
+    struct Case {
+        QString typed;   // keys pressed in "Data", from its start
+        QString refused; // the message; empty: the contact is saved
+        QDate stored;
+    };
+    const QList<Case> cases = {
+        {"1/2/2024", "", QDate(2024, 2, 1)},
+        {"01022024", "", QDate(2024, 2, 1)},
+        {"9/12/2023", "", QDate(2023, 12, 9)},
+        {"", "", QDate()},  // untouched: no date
+        {"31022024", "'31/02/2024' is not a valid date", QDate()},
+        {"1/2/24", "'1_/2_/24__' is not a valid date", QDate()},  // no century is guessed
+        {"12", "'12/__/____' is not a valid date", QDate()},
+    };
     openLog(1, 12);
-    w->BotaoIncluir->click();
-    typeDate(w->EdDataContato, "31022024");
-    dialogs.expectDlg("'31/02/2024' is not a valid date", MsgKind::Error, Answer::Ok);
-    w->BotaoGravar->click();
-    EXPECT_EQ(w->contact().state(), store::CursorState::Insert);
-    EXPECT_TRUE(w->PanelEditor->isEnabled());
-    EXPECT_TRUE(contactsOf(1, 12).isEmpty());
-    w->BotaoCancelar->click();
+    int saved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        w->BotaoIncluir->click();
+        if (!c.typed.isEmpty())
+            typeDate(w->EdDataContato, c.typed);
+        if (!c.refused.isEmpty())
+            dialogs.expectDlg(c.refused, MsgKind::Error, Answer::Ok);
+        w->BotaoGravar->click();
+        if (!c.refused.isEmpty()) {
+            EXPECT_EQ(w->contact().state(), store::CursorState::Insert);
+            EXPECT_TRUE(w->PanelEditor->isEnabled());
+            EXPECT_EQ(contactsOf(1, 12).size(), saved);
+            w->BotaoCancelar->click();
+            continue;
+        }
+        ++saved;
+        ASSERT_EQ(contactsOf(1, 12).size(), saved);
+        store::Table t(company, "Contatos.db");
+        t.open();
+        ASSERT_TRUE(t.findKey({1, 12, saved}));
+        EXPECT_EQ(t.value("DataContato").toDate(), c.stored);
+        EXPECT_EQ(t.isNull("DataContato"), !c.stored.isValid());
+        EXPECT_EQ(w->EdDataContato->displayText(),
+                  c.stored.isValid() ? desktop::formatDate(c.stored) : QString("__/__/____"));
+    }
 }
 
 TEST_F(ContatoCliente, AlterarAndExcluirDoNothingForAClientWithoutContacts)

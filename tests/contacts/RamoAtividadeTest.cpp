@@ -301,6 +301,49 @@ TEST_F(RamoAtividade, ChangingLogsCodeAndDescriptionOnlyAndCancelDiscards)
     EXPECT_EQ(logEntries().size(), 1);
 }
 
+TEST_F(RamoAtividade, NumbersAreTypedTheBrazilianWayAndUnreadableOnesWriteNothing)
+{
+    struct Case {
+        QString cae, reducao;
+        QString refused;  // the message; empty: saved
+        QString row;      // the activity's row after it
+        QString shown;    // "Redução de Base" when the activity is opened again
+    };
+    const QList<Case> cases = {
+        {"4.711", "33,333", "", "2|Varejo|4711|33.333|", "33,333"},
+        {"4711", "1.000,5", "", "2|Varejo|4711|1000.5|", "1.000,5"},
+        {"4711", ",5", "", "2|Varejo|4711|0.5|", "0,5"},
+        {"", "", "", "2|Varejo|||", ""},
+        {"4711", "1.5", "Valor invalido em Redução de Base: 1.5", "2|Varejo|||", ""},
+        {"47,11,1", "5", "Valor invalido em CAE: 47,11,1", "2|Varejo|||", ""},
+    };
+    addActivity(2, "Varejo");
+    auto w = shown();
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.cae + " / " + c.reducao).toStdString());
+        select(*w, 2);
+        click(w->BtAlterar);
+        ASSERT_TRUE(inEntryMode(*w));
+        w->EdCae->clear();
+        QTest::keyClicks(w->EdCae, c.cae);
+        w->EdReducao->clear();
+        QTest::keyClicks(w->EdReducao, c.reducao);
+        if (!c.refused.isEmpty())
+            dialogs.expectDlg(c.refused, MsgKind::Error, Answer::Ok);
+        click(w->BtGravar);
+        EXPECT_EQ(activities(), QStringList{c.row});
+        if (!c.refused.isEmpty()) {
+            EXPECT_TRUE(inEntryMode(*w));
+            click(w->BtCancelar);
+            continue;
+        }
+        EXPECT_TRUE(inListMode(*w));
+        click(w->BtAlterar);
+        EXPECT_EQ(w->EdReducao->text(), c.shown);
+        click(w->BtCancelar);
+    }
+}
+
 TEST_F(RamoAtividade, ActivityUsedByAnyClientOfAnyBranchIsNotDeleted)
 {
     addActivity(1, "Atacado", 100, 5);

@@ -43,6 +43,37 @@ TEST(Dates, ParseAcceptsOnlyRealDayMonthYearDates)
         EXPECT_EQ(parseDate(c.text), c.date) << '"' << c.text.toStdString() << '"';
 }
 
+TEST(Dates, ReadTellsEmptyFromUnreadable)
+{
+    using S = Reading<QDate>::State;
+    struct Case {
+        QString text;
+        S state;
+        QDate date;
+    };
+    const QList<Case> cases = {
+        {"1/2/2024", S::Value, QDate(2024, 2, 1)},
+        {"01/02/2024", S::Value, QDate(2024, 2, 1)},
+        {" 1/02/2024", S::Value, QDate(2024, 2, 1)},
+        {"", S::Empty, QDate()},
+        {"  /  /    ", S::Empty, QDate()},   // a blank masked box
+        {"__/__/____", S::Empty, QDate()},
+        {"//", S::Empty, QDate()},
+        {"31/02/2024", S::Unreadable, QDate()},
+        {"1/2/24", S::Unreadable, QDate()},  // no century is guessed
+        {"1/2/", S::Unreadable, QDate()},
+        {"1-2-2024", S::Unreadable, QDate()},
+        {"12a", S::Unreadable, QDate()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE('"' + c.text.toStdString() + '"');
+        const Reading<QDate> r = readDate(c.text);
+        EXPECT_EQ(int(r.state), int(c.state));
+        EXPECT_EQ(r.value, c.date);
+        EXPECT_EQ(r.variant().isNull(), c.state != S::Value);
+    }
+}
+
 TEST(Dates, RoundTripOverYearsAndMonthEnds)
 {
     for (QDate d(1999, 12, 25); d <= QDate(2001, 3, 5); d = d.addDays(1))

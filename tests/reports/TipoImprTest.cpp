@@ -179,6 +179,49 @@ TEST_F(TipoImprTest, LinesPerPageFollowModeCompressionAndOrientation)
     EXPECT_EQ(d->EdLinhas->text(), "066");
 }
 
+TEST_F(TipoImprTest, LinesPerPageOfNoneIsRefusedAndTheDialogStaysOpen)
+{
+    struct Case {
+        QString typed;  // over the whole entry; empty: the entry is cleared
+        bool graphic;
+        int lines;      // 0: refused
+    };
+    const QList<Case> cases{
+        {"", false, 0},
+        {"0", false, 0},
+        {"000", false, 0},
+        {"", true, 0},
+        {"1", false, 1},
+        {"072", false, 72},
+        {"55", true, 55},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + (c.graphic ? " graphic" : " text"));
+        reports::printState() = reports::PrintState{};
+        auto d = shown();
+        d->ComboBox1->setCurrentIndex(d->ComboBox1->findText("Matricial on epson:lx300"));
+        if (c.graphic)
+            d->RbGrafico->click();
+        d->EdLinhas->setFocus();
+        d->EdLinhas->selectAll();
+        QTest::keyClick(d->EdLinhas, Qt::Key_Delete);
+        d->EdLinhas->setCursorPosition(0);
+        QTest::keyClicks(d->EdLinhas, c.typed);
+        if (c.lines == 0)
+            dialogs.expectDlg("Linhas por pagina: informe de 1 a 999.", desktop::MsgKind::Error, desktop::Answer::Ok);
+        d->BtnOk->click();
+        EXPECT_TRUE(dialogs.allUsed());
+        if (c.lines == 0) {
+            EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
+            EXPECT_NE(d->result(), QDialog::Accepted);
+            EXPECT_EQ(reports::printState().linesChosen, reports::PrintState{}.linesChosen);
+        } else {
+            EXPECT_EQ(d->result(), QDialog::Accepted);
+            EXPECT_EQ(reports::printState().linesChosen, c.lines);
+        }
+    }
+}
+
 TEST_F(TipoImprTest, ShowStepRestoresTheLastChoice)
 {
     reports::PrintState& s = reports::printState();

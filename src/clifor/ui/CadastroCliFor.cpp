@@ -27,10 +27,12 @@
 #include "common/Parameters.h"
 #include "common/Permissions.h"
 #include "common/RecordLock.h"
+#include "common/TypedColumns.h"
 #include "consult/ui/PesqAvancadaClifor.h"
 #include "consult/ui/PesquisaCliFor.h"
 #include "consult/ui/SearchWindows.h"
 #include "desktop/Clock.h"
+#include "desktop/Dates.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
 #include "common/ui/ColumnLayout.h"
@@ -87,38 +89,6 @@ QList<store::GridModel::Column> defaultColumns()
 void showStoreError(const QString& prefix, const store::Error& e)
 {
     desktop::dialogs().messageDlg(prefix + e.text(), desktop::MsgKind::Error, desktop::Buttons::Ok);
-}
-
-// A value typed into a bound box, as its column holds it.
-QVariant columnValue(const store::FieldDef* field, const QString& text)
-{
-    if (!field)
-        return text;
-    switch (field->type) {
-    case store::FieldType::Int16:
-    case store::FieldType::Int32:
-        return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed().toInt());
-    case store::FieldType::Float:
-        return text.trimmed().isEmpty() ? QVariant() : QVariant(QString(text).replace(',', '.').toDouble());
-    case store::FieldType::Date: {
-        const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    default:
-        return text;
-    }
-}
-
-// A column's value as a box shows it.
-QString columnText(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'f', 2);
-    return v.toString();
 }
 
 }  // namespace
@@ -203,10 +173,14 @@ void TFoCadastroCliFor::writeBound(const Binding& b)
         return;
     }
     try {
+        // Text that cannot be read (yet) leaves the row alone; "Gravar" refuses it.
+        const store::FieldDef* field = t.definition().field(b.column);
         if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
-            t.setValue(b.column, columnValue(t.definition().field(b.column), edit->text()));
+            if (const std::optional<QVariant> v = common::columnValue(field, edit->text()))
+                t.setValue(b.column, *v);
         } else if (auto* combo = qobject_cast<QComboBox*>(b.control)) {
-            t.setValue(b.column, columnValue(t.definition().field(b.column), combo->currentData().toString()));
+            if (const std::optional<QVariant> v = common::columnValue(field, combo->currentData().toString()))
+                t.setValue(b.column, *v);
         } else if (auto* check = qobject_cast<QCheckBox*>(b.control)) {
             const store::FieldDef* f = t.definition().field(b.column);
             if (f && f->type == store::FieldType::Boolean)
@@ -253,9 +227,9 @@ void TFoCadastroCliFor::fillFromRow()
     for (const Binding& b : bindings_) {
         const QVariant v = t.value(b.column);
         if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
-            QString text = columnText(v);
+            QString text = common::columnText(v);
             if (b.column == QLatin1String("DATA_CAD") && text.isEmpty())
-                text = desktop::clock().today().toString(QStringLiteral("dd/MM/yyyy"));
+                text = desktop::formatDate(desktop::clock().today());
             edit->setText(text);
         } else if (auto* check = qobject_cast<QCheckBox*>(b.control)) {
             check->setChecked(v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == QLatin1String("S"));

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -15,7 +16,9 @@
 #include "clifor/ui/CadastroCliFor.h"
 #include "common/ActivityLog.h"
 #include "common/RecordLock.h"
+#include "common/TypedColumns.h"
 #include "desktop/Clock.h"
+#include "desktop/Dates.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
 #include "shell/ConfirmaSenha.h"
@@ -35,6 +38,16 @@ const QString kLogWindow = QStringLiteral("FoCadastroCliFor");
 void tellStoreError(const QString& prefix, const store::Error& e)
 {
     desktop::dialogs().messageDlg(prefix + e.text(), desktop::MsgKind::Error, desktop::Buttons::Ok);
+}
+
+// The caption a box is labelled with in the window (its column when it has none).
+QString captionOf(const QWidget* window, const QWidget* box, const QString& column)
+{
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->buddy() == box && !label->text().isEmpty())
+            return label->text();
+    }
+    return column;
 }
 
 bool isHouseNumber(const QString& column)
@@ -155,7 +168,7 @@ void TFoCadastroCliFor::LimiteExit()
     QLineEdit* limitBox = box(QStringLiteral("LIMITCRED"));
     auto setLimit = [&](double value) {
         t.setValue(QStringLiteral("LIMITCRED"), value);
-        limitBox->setText(QString::number(value, 'f', 2));
+        limitBox->setText(common::columnText(value));
     };
     const double typed = t.value(QStringLiteral("LIMITCRED")).toDouble();
     if (typed > kCreditLimitCap)
@@ -405,14 +418,40 @@ bool TFoCadastroCliFor::writeAndPost(qint64 code, bool inserting)
         if (!readHouseNumber(fieldText(QString::fromLatin1(address.first))))
             return false;  // told by the house-number check
     }
+    // The numbers and dates typed into bound boxes; a box that still shows the row's value
+    // is left alone, so an unchanged value keeps its every decimal.
+    QList<std::pair<QString, QVariant>> typed;
+    for (const Binding& b : bindings_) {
+        auto* edit = qobject_cast<QLineEdit*>(b.control);
+        const store::FieldDef* field = t.definition().field(b.column);
+        if (b.hold != Hold::Bound || !edit || !common::isTypedColumn(field) ||
+            edit->text() == common::columnText(t.value(b.column)))
+            continue;
+        const std::optional<QVariant> value = common::columnValue(field, edit->text());
+        if (!value) {
+            desktop::dialogs().messageDlg(
+                common::unreadableValueMessage(captionOf(this, edit, b.column), edit->text()) +
+                    QStringLiteral("\n\nO cliente nao foi gravado."),
+                desktop::MsgKind::Error, desktop::Buttons::Ok);
+            for (int i = 0; i < PageControl1->count(); ++i) {
+                if (PageControl1->widget(i)->isAncestorOf(edit))
+                    PageControl1->setCurrentIndex(i);
+            }
+            edit->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        typed.append({b.column, *value});
+    }
 
     if (ctx.FatModNf == 51 && !inserting)
         appendRenovCli(code);
     try {
         copyBoxesIntoRow(*dataCadastro);
+        for (const auto& [column, value] : typed)
+            t.setValue(column, value);
         t.setValue(QStringLiteral("Sistema"), sistemaFor(code, currentIntervals(), ctx.FatModNf));
         if (ctx.FatModNf == 121 && !inserting && t.value(QStringLiteral("Cod_Vend1")).toInt() != vend1AtStart_)
-            t.setValue(QStringLiteral("NumRadio"), desktop::clock().today().toString(QStringLiteral("dd/MM/yyyy")));
+            t.setValue(QStringLiteral("NumRadio"), desktop::formatDate(desktop::clock().today()));
         if (ctx.FatModNf == 51 && inserting)
             t.setValue(QStringLiteral("UsuInclusao"), ctx.Usuario);
     } catch (const store::Error& e) {

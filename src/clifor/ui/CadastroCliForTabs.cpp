@@ -430,7 +430,7 @@ void TFoCadastroCliFor::buildCredito()
     LbDescontoDuplicata = new QLabel(g);
     addRow(g, QStringLiteral("Desconto Duplicata"), LbDescontoDuplicata);
     addBox(g, QStringLiteral("Data Ultima Compra"), QStringLiteral("DATA_ULTC"), 10, Hold::Bound);
-    addBox(g, QStringLiteral("Valor"), QStringLiteral("LIMITCRED"), 12, Hold::Bound);
+    addBox(g, QStringLiteral("Valor"), QStringLiteral("LIMITCRED"), 14, Hold::Bound);
     addBox(g, QStringLiteral("Maximo Dias Atraso"), QStringLiteral("MAXDIASATR"), 6, Hold::Bound);
     addBox(g, QStringLiteral("Data Inicial Atraso"), QStringLiteral("DTINILIMAT"), 10, Hold::Bound);
     addBox(g, QStringLiteral("Maximo Dias Prazo"), QStringLiteral("MaxDiasPrz"), 6, Hold::Bound);
@@ -446,7 +446,7 @@ void TFoCadastroCliFor::buildCredito()
     LbPrazoCredito = new QLabel(g);
     LbPrazoCredito->setObjectName(QStringLiteral("LbPrazoCredito"));
     addRow(g, QStringLiteral("Prazo"), LbPrazoCredito);
-    addBox(g, QStringLiteral("Vlr.Mín.Pedido"), QStringLiteral("VlrMinPed"), 12, Hold::Bound);
+    addBox(g, QStringLiteral("Vlr.Mín.Pedido"), QStringLiteral("VlrMinPed"), 14, Hold::Bound);
     LbWebFactoring = new QLabel(QStringLiteral("Cliente Web Factoring"), g);
     CkWebFactoring = new QCheckBox(g);
     CkWebFactoring->setObjectName(QStringLiteral("CkWebFactoring"));

@@ -86,18 +86,13 @@ void setAreaEnabled(QWidget* area, bool enabled)
 // A typed date: empty (all blanks) gives null; a date the calendar lacks is refused.
 bool readDate(const QLineEdit* edit, QVariant& out)
 {
-    const QString text = edit->text();
-    if (QString(text).remove(QLatin1Char('/')).trimmed().isEmpty()) {
-        out = QVariant(QMetaType::fromType<QDate>());
-        return true;
-    }
-    const QDate date = desktop::parseDate(text);
-    if (!date.isValid()) {
+    const desktop::Reading<QDate> date = desktop::readDate(edit->text());
+    if (!date.readable()) {
         desktop::dialogs().messageDlg(QStringLiteral("'%1' is not a valid date").arg(edit->displayText()),
                                       desktop::MsgKind::Error, desktop::Buttons::Ok);
         return false;
     }
-    out = date;
+    out = date.hasValue() ? QVariant(date.value) : QVariant(QMetaType::fromType<QDate>());
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include "common/OrderedList.h"
 #include "common/Permissions.h"
 #include "common/RecordLock.h"
+#include "common/TypedColumns.h"
 #include "common/ui/ColumnLayout.h"
 #include "common/ui/KeyPreview.h"
 #include "common/ui/OrderTitles.h"
@@ -31,6 +32,7 @@
 #include "contacts/ui/CatalogueWindows.h"
 #include "contacts/ui/ListPanel.h"
 #include "desktop/Dialogs.h"
+#include "desktop/Numbers.h"
 #include "desktop/Paths.h"
 #include "reports/ui/RelatorioPadrao.h"
 #include "shell/LoginContext.h"
@@ -64,26 +66,38 @@ std::unique_ptr<common::JoinedList> activityList(const std::shared_ptr<store::Da
                                    {ColCae, QStringLiteral("Cae_CodAtvEcon"), true}});
 }
 
-// A number field: digits with at most one decimal separator (comma or point).
+constexpr int kNumberDecimals = 6;
+
+// A number field: typed the Brazilian way ("33,33"; thousands by ".").
 QLineEdit* numberField(const char* name)
 {
     auto* edit = new QLineEdit;
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}([.,]\\d{0,6})?")), edit));
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]{0,20}")), edit));
     edit->setMaximumWidth(140);
     return edit;
 }
 
-QString numberText(const QVariant& v)
+// The CAE is a code: shown without thousands groups.
+QString numberText(const QVariant& v, bool grouped)
 {
-    return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    return v.isNull() ? QString() : desktop::formatNumber(v.toDouble(), kNumberDecimals, grouped);
 }
 
 QVariant numberValue(const QString& text)
 {
-    if (text.trimmed().isEmpty())
-        return {};
-    return QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    return desktop::readDecimal(text, kNumberDecimals).variant();
+}
+
+// False, with the message and the focus on the box, when a number box cannot be read.
+bool readableNumber(QLineEdit* box, const QString& caption)
+{
+    if (desktop::readDecimal(box->text(), kNumberDecimals).readable())
+        return true;
+    desktop::dialogs().messageDlg(common::unreadableValueMessage(caption, box->text()), desktop::MsgKind::Error,
+                                  desktop::Buttons::Ok);
+    box->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 bool confirmed(const QString& question)
@@ -264,8 +278,8 @@ bool TfoCadRamoAtividade::findSelected()
 void TfoCadRamoAtividade::showRecord()
 {
     EdDescricao->setText(table_->value(QStringLiteral("Descricao")).toString());
-    EdCae->setText(numberText(table_->value(QStringLiteral("Cae_CodAtvEcon"))));
-    EdReducao->setText(numberText(table_->value(QStringLiteral("BaseCalcIcmsReg1"))));
+    EdCae->setText(numberText(table_->value(QStringLiteral("Cae_CodAtvEcon")), false));
+    EdReducao->setText(numberText(table_->value(QStringLiteral("BaseCalcIcmsReg1")), true));
     selectChoice(CbCarimbo, table_->value(QStringLiteral("Cod_Carimbo")));
 }
 
@@ -365,6 +379,8 @@ void TfoCadRamoAtividade::BtExcluirClick()
 void TfoCadRamoAtividade::BtGravarClick()
 {
     if (!entering(*table_))
+        return;
+    if (!readableNumber(EdCae, QStringLiteral("CAE")) || !readableNumber(EdReducao, QStringLiteral("Redução de Base")))
         return;
     try {
         keepRecord();

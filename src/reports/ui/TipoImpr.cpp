@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include "common/Parameters.h"
+#include "desktop/Dialogs.h"
+#include "desktop/Numbers.h"
 #include "desktop/Paths.h"
 #include "desktop/ui/QtDialogs.h"
 #include "reports/TextReport.h"
@@ -353,13 +355,22 @@ void TfoTipoImpr::BtnOkClick()
 {
     if (ComboBox1->currentIndex() < 0)
         return;
+    const QString chosen = ComboBox1->currentText();
+    const bool wide = chosen == QLatin1String("BROWSER") || chosen == QLatin1String("EXCEL");
+    // A page of no lines would print empty pages without end: the dialog stays open.
+    const desktop::Reading<qint64> lines = desktop::readInteger(EdLinhas->text(), 1, 999);
+    if (!wide && !lines.hasValue()) {
+        desktop::dialogs().messageDlg(QStringLiteral("Linhas por pagina: informe de 1 a 999."),
+                                      desktop::MsgKind::Error, desktop::Buttons::Ok);
+        EdLinhas->setFocus(Qt::OtherFocusReason);
+        EdLinhas->selectAll();
+        return;
+    }
     PrintState& s = printState();
     s.compression = RbNormal->isChecked() ? kNormal : kCompressed;
     s.mode = RbGrafico->isChecked() ? u'G' : u'T';
     s.orientation = RbPaisagem->isChecked() ? u'P' : u'R';
-    const QString chosen = ComboBox1->currentText();
-    const bool wide = chosen == QLatin1String("BROWSER") || chosen == QLatin1String("EXCEL");
-    s.linesChosen = wide ? 90 : EdLinhas->text().trimmed().toInt();
+    s.linesChosen = wide ? 90 : int(lines.value);
     s.printerName = chosen;
     ComboBox2->setCurrentIndex(ComboBox1->currentIndex());
     s.printTarget = ComboBox2->currentText();
