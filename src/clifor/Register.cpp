@@ -179,21 +179,6 @@ QString formatTaxNumber(const QString& cgc)
     return cgc;
 }
 
-QString prazoText(const QString& database, int filial, int vctCodigo)
-{
-    store::Query q(store::Aliases::database(database),
-                   QStringLiteral("SELECT * FROM Vencto WHERE Filial = :f AND Vct_Codigo = :c"));
-    q.bind(QStringLiteral(":f"), filial);
-    q.bind(QStringLiteral(":c"), vctCodigo);
-    q.exec();
-    if (q.eof())
-        return {};
-    QStringList days;
-    for (int i = 1; i <= 10; ++i)
-        days << QString::number(q.value(QStringLiteral("Vct_Venc%1").arg(i)).toInt());
-    return days.join(QLatin1Char('/'));
-}
-
 bool takesBank041(int fatModNf)
 {
     return fatModNf == 102 || fatModNf == 147 || fatModNf == 180 || fatModNf == 188 || fatModNf == 280;

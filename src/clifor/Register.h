@@ -67,7 +67,8 @@ inline constexpr int kWebFactoringAbove = 899999;
 QString formatTaxNumber(const QString& cgc);
 
 // The "Prazo" of a payment term: its ten instalment days joined by "/" (an empty day
-// as 0); empty when the branch has no such term. Read through the alias `database`.
+// as 0); empty when there is no such term. The term is found as paymentTerm() of
+// RegisterData.h finds it. Read through the alias `database`.
 QString prazoText(const QString& database, int filial, int vctCodigo);
 
 // Installations whose new clients take the bank numbered "041" of the branch.

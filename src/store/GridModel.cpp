@@ -2,18 +2,28 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QTime>
 
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/KeysetReader.h"
+#include "store/Query.h"
 #include "store/Values.h"
 
 namespace store {
 
 namespace {
 const int kBlock = 100;
+const int kLookupKeysPerQuery = 200;
+
+// A lookup key as the cache holds it (one text whatever the engine's integer width).
+QString lookupKey(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
 }
+}  // namespace
 
 struct GridModel::Private {
     std::shared_ptr<Database> db;
@@ -28,6 +38,80 @@ struct GridModel::Private {
     QVector<CursorRow> rows;  // a contiguous stretch of the order
     bool atStart = true;
     bool atEnd = true;
+    // Lookup values by column, keyed by the source value; cleared at reload.
+    mutable QHash<int, QHash<QString, QVariant>> lookups;
+
+    const Column* lookupColumn(int column) const
+    {
+        if (column < 0 || column >= columns.size() || !columns.at(column).lookup)
+            return nullptr;
+        return &columns.at(column);
+    }
+
+    QVariant sourceValue(int row, int column) const
+    {
+        const int fi = columnFields.at(column);
+        return fromStorage(def.fields.at(fi), rows.at(row).values.at(fi));
+    }
+
+    // The lookup value of a loaded row; a key not read yet is read together with the
+    // keys of every other loaded row that are not read either.
+    QVariant lookupValue(int row, int column) const
+    {
+        const QVariant source = sourceValue(row, column);
+        if (source.isNull())
+            return QVariant();
+        QHash<QString, QVariant>& cache = lookups[column];
+        const QString key = lookupKey(source);
+        auto hit = cache.constFind(key);
+        if (hit != cache.cend())
+            return hit.value();
+        QVariantList missing;
+        QSet<QString> seen;
+        for (int r = 0; r < rows.size(); ++r) {
+            const QVariant v = sourceValue(r, column);
+            const QString k = lookupKey(v);
+            if (v.isNull() || cache.contains(k) || seen.contains(k))
+                continue;
+            seen.insert(k);
+            missing.append(v);
+        }
+        readLookups(columns.at(column).lookup.value(), missing, cache);
+        return cache.value(key);
+    }
+
+    void readLookups(const Lookup& l, const QVariantList& keys, QHash<QString, QVariant>& cache) const
+    {
+        // Keys that find nothing (or whose read fails) are kept as empty: each is read once.
+        for (const QVariant& k : keys)
+            cache.insert(lookupKey(k), QVariant());
+        try {
+            const TableDef target = db->definition(l.table);
+            const FieldDef* key = target.field(l.keyField);
+            const FieldDef* result = target.field(l.resultField);
+            if (!key || !result)
+                throw Error(Error::Kind::NoSuchField,
+                            QStringLiteral("Field '%1' or '%2' not found in %3").arg(l.keyField, l.resultField, l.table));
+            for (int from = 0; from < keys.size(); from += kLookupKeysPerQuery) {
+                const int n = qMin(kLookupKeysPerQuery, int(keys.size()) - from);
+                QStringList marks;
+                for (int i = 0; i < n; ++i)
+                    marks << QStringLiteral(":k%1").arg(i);
+                Query q(db, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                                .arg(key->name, result->name, target.sqlName(), marks.join(QStringLiteral(", "))));
+                for (int i = 0; i < n; ++i)
+                    q.bind(marks.at(i), keys.at(from + i));
+                for (q.exec(); !q.eof(); q.next()) {
+                    const QString k = lookupKey(q.value(0));
+                    // The first row of a key stands, as a lookup finds it.
+                    if (!cache.value(k).isValid())
+                        cache.insert(k, q.value(1));
+                }
+            }
+        } catch (const Error&) {
+            // The list shows the column empty; the view must not be thrown out of.
+        }
+    }
 
     int fieldPosition(const QString& name) const
     {
@@ -46,7 +130,7 @@ struct GridModel::Private {
             return;
         }
         for (const Column& c : columns)
-            columnFields.append(fieldPosition(c.field));
+            columnFields.append(fieldPosition(c.lookup ? c.lookup->sourceField : c.field));
     }
 };
 
@@ -100,6 +184,7 @@ void GridModel::reload()
 {
     beginResetModel();
     d->rows.clear();
+    d->lookups.clear();
     d->atStart = d->atEnd = true;
     try {
         if (!d->db->tableExists(d->table))
@@ -170,6 +255,10 @@ QVariantMap GridModel::rowRecord(int row) const
 
 QVariant GridModel::fieldValue(int row, const QString& field) const
 {
+    for (int c = 0; c < d->columns.size(); ++c) {
+        if (d->columns.at(c).lookup && d->columns.at(c).field.compare(field, Qt::CaseInsensitive) == 0)
+            return row < 0 || row >= d->rows.size() ? QVariant() : d->lookupValue(row, c);
+    }
     const int i = d->fieldPosition(field);
     if (row < 0 || row >= d->rows.size())
         return QVariant();
@@ -193,7 +282,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QVariant();
     const int fi = d->columnFields.at(index.column());
-    const QVariant v = fromStorage(d->def.fields.at(fi), d->rows.at(index.row()).values.at(fi));
+    const QVariant v = d->lookupColumn(index.column())
+                           ? d->lookupValue(index.row(), index.column())
+                           : fromStorage(d->def.fields.at(fi), d->rows.at(index.row()).values.at(fi));
     if (role == Qt::EditRole || v.isNull())
         return v;
     switch (v.typeId()) {

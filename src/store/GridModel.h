@@ -2,6 +2,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "store/Condition.h"
 
@@ -15,9 +16,20 @@ class Database;
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // A column read from another table of the same database: the `resultField` of the
+    // `table` row whose `keyField` equals this row's `sourceField` (empty when none).
+    // The values are read for all the loaded rows at once, one query per block of keys,
+    // and kept until the next reload.
+    struct Lookup {
+        QString table;
+        QString keyField;
+        QString resultField;
+        QString sourceField;
+    };
     struct Column {
-        QString field;
+        QString field;  // a field of the table, or the name of a lookup column
         QString title;
+        std::optional<Lookup> lookup;
     };
     GridModel(std::shared_ptr<Database> db, const QString& table, QObject* parent = nullptr);
     ~GridModel() override;
@@ -32,6 +44,7 @@ public:
     // returns the row of the model that holds it (-1 when the list is empty).
     int findNearest(const QVariantList& values);
     QVariantMap rowRecord(int row) const;  // every field of the row's record
+    // A field of the row, or the value of the lookup column named `field`.
     QVariant fieldValue(int row, const QString& field) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -82,9 +82,9 @@ TEST_F(CadastroCliForPick, CodeBoxSearchButtonsWorkOnlyWhileEditingAndFillTheirB
     pick(&listed, {"9"});
     QTest::mouseClick(w->BtnPesqRamo2, Qt::LeftButton);
     EXPECT_EQ(listed, (QStringList{"7", "9", "4"}));
-    auto* ramo2 = qobject_cast<QComboBox*>(w->fieldControl("Cod_RamoAtiv2"));
-    ASSERT_NE(ramo2, nullptr);
-    EXPECT_EQ(ramo2->currentText(), "SERVICOS");
+    EXPECT_EQ(w->fieldText("Cod_RamoAtiv2"), "9");
+    ASSERT_EQ(w->codeLists("Cod_RamoAtiv2").size(), 1);
+    EXPECT_EQ(w->codeLists("Cod_RamoAtiv2").front()->currentText(), "SERVICOS");
     // Stamps: several codes into one box.
     pick(&listed, {"3", "1"});
     QTest::mouseClick(w->BtnPesqCarimbos, Qt::LeftButton);
@@ -104,6 +104,31 @@ TEST_F(CadastroCliForPick, CodeBoxSearchButtonsWorkOnlyWhileEditingAndFillTheirB
     ASSERT_FALSE(q.eof());
     EXPECT_EQ(q.value(0).toInt(), 9);
     EXPECT_EQ(q.value(1).toString(), "3,1");
+    EXPECT_EQ(desktop::pendingModalHandlers(), 0);
+}
+
+TEST_F(CadastroCliForPick, TenStampsAreKeptWhole)
+{
+    QStringList ten;
+    for (int code = 101; code <= 110; ++code) {
+        insertRow(company, "Carimbo.DB", {{"Car_Codigo", code}, {"CAR_DESC1", QString("CARIMBO %1").arg(code)}});
+        ten << QString::number(code);
+    }
+    TFoCadastroCliFor* w = open();
+    select(w, 10);
+    QTest::mouseClick(w->BtnAlterar, Qt::LeftButton);
+    ASSERT_EQ(w->state(), State::Alter);
+    QStringList listed;
+    pick(&listed, ten);
+    QTest::mouseClick(w->BtnPesqCarimbos, Qt::LeftButton);
+    const QString all = ten.join(",");  // 39 characters
+    EXPECT_EQ(w->fieldText("CodCarimbosAdiNFE"), all);
+    QTest::mouseClick(w->BtnGravar, Qt::LeftButton);
+    ASSERT_EQ(w->state(), State::Browse);
+    store::Query q(company, "SELECT CodCarimbosAdiNFE FROM CLIFOR WHERE Filial = 1 AND Cod_Clifor = 10");
+    q.exec();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.value(0).toString(), all);
     EXPECT_EQ(desktop::pendingModalHandlers(), 0);
 }
 

@@ -93,3 +93,85 @@ TEST_F(GridModelTest, FilterAndRange)
 }
 
 }  // namespace
+
+namespace {
+
+// A column read from another table: one query per block of rows, not one per row.
+class GridLookupTest : public GridModelTest {
+protected:
+    void SetUp() override
+    {
+        GridModelTest::SetUp();
+        TableDef def;
+        def.fileName = "Vendedores.db";
+        def.fields = {{"Codigo", FieldType::Int32, 0, true}, {"NomeVend", FieldType::Text, 30, false}};
+        def.primaryKey = {"Codigo"};
+        ASSERT_TRUE(db->createTable(def));
+        Table t(db, "Vendedores.db");
+        t.open();
+        for (int code = 1; code <= 5; ++code) {  // code 6 is nobody's
+            t.insert();
+            t.setValue("Codigo", code);
+            t.setValue("NomeVend", QString("VENDEDOR %1").arg(code));
+            t.post();
+        }
+        // Salesperson 0 .. 6 by code; code 1000 has none.
+        db->execute("UPDATE pessoas SET vendedor = codigo % 7 WHERE codigo < 1000");
+    }
+
+    static GridModel::Column salesperson()
+    {
+        return {"NomeVend", "Vendedor", GridModel::Lookup{"Vendedores.db", "Codigo", "NomeVend", "Vendedor"}};
+    }
+};
+
+TEST_F(GridLookupTest, ReadsTheLookupOncePerBlockAndShowsEmptyWhereNothingMatches)
+{
+    GridModel m(db, "Pessoas");
+    m.setColumns({{"Codigo", "Código"}, salesperson()});
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), "Vendedor");
+    QStringList reads;
+    db->setTrace([&reads](const QString& sql) {
+        if (sql.contains("vendedores", Qt::CaseInsensitive))
+            reads << sql;
+    });
+    const int firstBlock = m.rowCount();
+    ASSERT_GT(firstBlock, 10);
+    for (int r = 0; r < firstBlock; ++r) {
+        const int code = m.data(m.index(r, 0)).toInt();
+        const int vendedor = code % 7;
+        const QString expected = vendedor >= 1 && vendedor <= 5 ? QString("VENDEDOR %1").arg(vendedor) : QString();
+        EXPECT_EQ(m.data(m.index(r, 1)).toString(), expected) << "code " << code;
+    }
+    EXPECT_EQ(reads.size(), 1) << reads.join("\n").toStdString();
+
+    // Rows fetched later are read together when first shown.
+    while (m.canFetchMore({}))
+        m.fetchMore({});
+    const int last = m.rowCount() - 1;
+    EXPECT_EQ(m.data(m.index(last, 0)).toInt(), 1000);
+    EXPECT_TRUE(m.data(m.index(last, 1)).isNull());  // no salesperson at all
+    EXPECT_EQ(m.fieldValue(last - 1, "NomeVend").toString(), "VENDEDOR 5");  // code 999
+    const int afterMore = int(reads.size());
+    EXPECT_LE(afterMore, 3);
+    for (int r = 0; r <= last; ++r)
+        m.data(m.index(r, 1));
+    EXPECT_EQ(reads.size(), afterMore);  // everything loaded is known now
+    db->setTrace({});
+
+    // A reload reads the lookup table afresh.
+    db->execute("UPDATE vendedores SET nomevend = 'OUTRO' WHERE codigo = 1");
+    m.reload();
+    EXPECT_EQ(m.fieldValue(0, "NomeVend").toString(), "OUTRO");  // code 1
+}
+
+TEST_F(GridLookupTest, AnUnreadableLookupShowsEmptyAndDoesNotThrow)
+{
+    GridModel m(db, "Pessoas");
+    m.setColumns({{"Codigo", "Código"},
+                  {"NomeVend", "Vendedor", GridModel::Lookup{"Vendedores.db", "Codigo", "NaoExiste", "Vendedor"}}});
+    EXPECT_NO_THROW(EXPECT_TRUE(m.data(m.index(0, 1)).isNull()));
+    EXPECT_EQ(m.data(m.index(0, 0)).toInt(), 1);
+}
+
+}  // namespace

@@ -21,6 +21,7 @@
 
 #include "clifor/DMClifor.h"
 #include "clifor/Location.h"
+#include "clifor/RegisterData.h"
 #include "clifor/ui/LimiteCodigo.h"
 #include "common/ActivityLog.h"
 #include "common/Lookups.h"
@@ -78,11 +79,18 @@ QList<store::GridModel::Column> defaultColumns()
         {"DDDFax", "Ddd Fax"}, {"E_Mail", "Email"}, {"IpiSuspenso", "Ipi Suspenso"},
         {"Transf_ICMS", "Transf Icms"}, {"Cod_Pais", "Cod Pais"}, {"Simples", "Simples"},
         {"Revenda", "Revenda"}, {"Cod_Sacado", "Cod Sacado"}, {"Ult_Aditivo", "Ult Aditivo"},
-        {"VlrMinPed", "Vlr Min Ped"}, {"CodMunicipio", "Cod Municipio"}, {"Cod_Vend1", "Cod. Vend"},
+        {"VlrMinPed", "Vlr Min Ped"}, {"CodMunicipio", "Cod Municipio"}, {"NomeConc", "Nome Conc"},
+        {"Cod_Vend1", "Cod. Vend"},
     };
     QList<store::GridModel::Column> cols;
     for (const auto& c : kColumns)
         cols.append({QString::fromUtf8(c[0]), QString::fromUtf8(c[1])});
+    for (store::GridModel::Column& c : cols) {
+        // The name of the client's credit concept.
+        if (c.field == QLatin1String("NomeConc"))
+            c.lookup = store::GridModel::Lookup{QStringLiteral("Conceito.DB"), QStringLiteral("Cod_Conc"),
+                                                QStringLiteral("DESC_CONC"), QStringLiteral("Cod_Conc")};
+    }
     return cols;
 }
 
@@ -141,9 +149,9 @@ void TFoCadastroCliFor::applyCreationPermissions()
 
 // ---- bound and held fields ----
 
-void TFoCadastroCliFor::bind(const QString& column, QWidget* control, Hold hold)
+void TFoCadastroCliFor::bind(const QString& column, QWidget* control, Hold hold, Row row)
 {
-    Binding b{column, control, hold};
+    Binding b{column, control, hold, row};
     bindings_.append(b);
     if (hold == Hold::Shown) {
         if (auto* edit = qobject_cast<QLineEdit*>(control))
@@ -165,7 +173,7 @@ void TFoCadastroCliFor::bind(const QString& column, QWidget* control, Hold hold)
 
 void TFoCadastroCliFor::writeBound(const Binding& b)
 {
-    store::Table& t = DMClifor->clifor();
+    store::Table& t = b.row == Row::Complement ? DMClifor->clifor2() : DMClifor->clifor();
     if (filling_ || (t.state() != store::CursorState::Edit && t.state() != store::CursorState::Insert))
         return;
     if (b.control == CbVendedor && vendedorReadOnly_) {
@@ -219,13 +227,40 @@ QString TFoCadastroCliFor::fieldText(const QString& column) const
     return {};
 }
 
+QList<QComboBox*> TFoCadastroCliFor::codeLists(const QString& column) const
+{
+    QList<QComboBox*> out;
+    for (const Lookup& l : lookups_) {
+        if (l.box && l.column.compare(column, Qt::CaseInsensitive) == 0)
+            out << l.combo;
+    }
+    return out;
+}
+
+void TFoCadastroCliFor::keepCodeInStep(const QString& column, const QString& code)
+{
+    for (const Binding& b : bindings_) {
+        auto* edit = qobject_cast<QLineEdit*>(b.control);
+        if (edit && b.hold != Hold::Shown && b.column == column && edit->text() != code)
+            edit->setText(code);
+    }
+    for (QComboBox* list : codeLists(column)) {
+        const int at = code.trimmed().isEmpty() ? -1 : list->findData(code.trimmed());
+        list->setCurrentIndex(at >= 0 ? at : 0);
+    }
+    if (column == QLatin1String("Vct_Codigo"))
+        refreshPrazo();
+}
+
 // Fills every box from the current row: the held ones (EditSnapshot) and the bound ones.
 void TFoCadastroCliFor::fillFromRow()
 {
     store::Table& t = DMClifor->clifor();
+    store::Table& complement = DMClifor->clifor2();
     filling_ = true;
     for (const Binding& b : bindings_) {
-        const QVariant v = t.value(b.column);
+        const QVariant v = b.row == Row::Complement ? (complement.isOpen() ? complement.value(b.column) : QVariant())
+                                                    : t.value(b.column);
         if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
             QString text = common::columnText(v);
             if (b.column == QLatin1String("DATA_CAD") && text.isEmpty())
@@ -237,6 +272,10 @@ void TFoCadastroCliFor::fillFromRow()
             combo->setCurrentIndex(qMax(0, combo->findData(v.isNull() ? QString() : v.toString())));
         }
     }
+    for (const Lookup& l : lookups_) {
+        if (l.box)
+            keepCodeInStep(l.column, l.box->text());
+    }
     CbPais->setCurrentIndex(CbPais->findData(t.value(QStringLiteral("Cod_Pais")).toString()));
     CkIcmReduzido->setChecked(t.value(QStringLiteral("ICM")).toDouble() > 0);
     const int code = t.value(QStringLiteral("Cod_Clifor")).toInt();
@@ -244,15 +283,10 @@ void TFoCadastroCliFor::fillFromRow()
     CkWebFactoring->setVisible(code > kWebFactoringAbove);
     MemoObservacao->clear();
     try {
-        store::Query q(databaseFor(QStringLiteral("CLIFOR.DB"), shell::loginContext()),
-                       QStringLiteral("SELECT Observacao FROM ObserCli WHERE Filial = :f AND Cod_CliFor = :c"));
-        q.bind(QStringLiteral(":f"), t.value(QStringLiteral("Filial")));
-        q.bind(QStringLiteral(":c"), code);
-        q.exec();
-        if (!q.eof())
-            MemoObservacao->setPlainText(q.value("Observacao").toString());
-    } catch (const store::Error&) {
-        // A company without the notes table shows none.
+        const ClientNotes notes(store::Aliases::database(kZelvar), t.value(QStringLiteral("Filial")).toInt(), code);
+        MemoObservacao->setPlainText(notes.text());
+    } catch (const store::Error& e) {
+        showStoreError(QStringLiteral("Erro na leitura das observações : "), e);
     }
     filling_ = false;
     refreshTaxNumberLabels();
@@ -341,7 +375,7 @@ void TFoCadastroCliFor::FormShow()
     }
     const bool showContab = ctx.FatModNf == 78 || ctx.FatModNf == 260 || ctx.FatModNf == 330;
     LbCodContab->setVisible(showContab);
-    EdCodContab->setVisible(showContab);
+    EdCodContab->parentWidget()->setVisible(showContab);  // the code box with its list
     fillLookups();
     fillPaises();
 
@@ -421,9 +455,13 @@ void TFoCadastroCliFor::setDefaultColumnWidths()
 // operator change the salesperson.
 bool TFoCadastroCliFor::isSalespersonGuarded(QWidget* w) const
 {
+    auto* list = qobject_cast<QComboBox*>(w);
+    if (!list)
+        return false;
     for (const char* column : {"Cod_Vend1", "Cod_Vend2", "Praca_Banc", "Cod_RamoAtiv", "Cod_RamoAtiv2",
-                               "Cod_RamoAtiv3", "CodigoWebServiceNFe"}) {
-        if (w == fieldControl(QString::fromLatin1(column)))
+                               "Cod_RamoAtiv3", "Cod_Contab", "CodigoWebServiceNFe"}) {
+        const QString name = QString::fromLatin1(column);
+        if (w == fieldControl(name) || codeLists(name).contains(list))
             return true;
     }
     return false;
@@ -436,11 +474,17 @@ void TFoCadastroCliFor::fillLookups()
         l.combo->clear();
         l.combo->addItem(QString(), QString());
         try {
+            if (l.entries) {
+                for (const LookupEntry& e : l.entries())
+                    l.combo->addItem(e.text, e.code);
+                continue;
+            }
+            const shell::LoginContext& ctx = shell::loginContext();
             store::Query q(db, QStringLiteral("SELECT %1, %2 FROM %3%4 ORDER BY %2")
                                    .arg(l.keyField, l.textField, QString(l.table).section('.', 0, 0),
-                                        l.ofBranch ? QStringLiteral(" WHERE Filial = :f") : QString()));
-            if (l.ofBranch)
-                q.bind(QStringLiteral(":f"), shell::loginContext().Filial);
+                                        l.branch != ListBranch::All ? QStringLiteral(" WHERE Filial = :f") : QString()));
+            if (l.branch != ListBranch::All)
+                q.bind(QStringLiteral(":f"), l.branch == ListBranch::Accounts ? contasFilial(ctx) : ctx.Filial);
             // The list shows the description and keeps the code.
             for (q.exec(); !q.eof(); q.next())
                 l.combo->addItem(q.value(l.textField).toString(), q.value(l.keyField).toString());
@@ -724,6 +768,8 @@ void TFoCadastroCliFor::BtnIncluirClick()
     }
     ensureClifor2Row();
     fillFromRow();
+    // A new client starts without notes, whatever rows its code may have left behind.
+    MemoObservacao->clear();
     static_cast<QLineEdit*>(fieldControl(QStringLiteral("Cod_Pais")))
         ->setText(common::ParamText(kZelvar, branchText(), QStringLiteral("CodPaisPadraoCadClifor")));
     const bool credit =

@@ -6,6 +6,7 @@
 
 #include "clifor/CodeIntervals.h"
 #include "clifor/Register.h"
+#include "clifor/RegisterData.h"
 #include "clifor/Save.h"
 #include "common/PickList.h"
 #include "shell/ui/SingleWindow.h"
@@ -47,6 +48,9 @@ public:
     // The control bound to a CLIFOR column, or that holds it until saved.
     QWidget* fieldControl(const QString& column) const;
     QString fieldText(const QString& column) const;
+    // The description lists kept in step with the code box of `column` (the payment term
+    // has one on two tabs).
+    QList<QComboBox*> codeLists(const QString& column) const;
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabLista = nullptr;
@@ -87,6 +91,7 @@ public:
     QCheckBox* CkWebFactoring = nullptr;
     QLabel* LbCodContab = nullptr;
     QLineEdit* EdCodContab = nullptr;
+    QComboBox* CbTipoObsItemBenef = nullptr;  // "Obs. Itens Benef"
     QLabel* LbPrazoCredito = nullptr;
     QLabel* LbPrazoComplementar = nullptr;
     QLabel* LbMensagemTela = nullptr;
@@ -144,11 +149,16 @@ private:
     // How a box holds its column: written into the row as typed; copied from the row
     // when a record is opened and written back only by the save; or only shown.
     enum class Hold { Bound, Snapshot, Shown };
+    // The row a box edits: the client's (CLIFOR) or its complement (CLIFOR2).
+    enum class Row { Client, Complement };
     struct Binding {
         QString column;
         QWidget* control = nullptr;
         Hold hold = Hold::Bound;
+        Row row = Row::Client;
     };
+    // Which branch's rows a list offers.
+    enum class ListBranch { All, Login, Accounts };
 
     void buildList();
     void buildEndereco();
@@ -159,17 +169,25 @@ private:
     // A list of a lookup table's rows by description, holding the row's code in `column`.
     QComboBox* addLookup(QWidget* form, const QString& caption, const QString& column, const QString& table,
                          const QString& keyField, const QString& textField, bool ofBranch);
+    // A code box bound to `column` and, beside it, a list of the descriptions; the two
+    // follow each other. `entries` fills the list when given, else the table's rows.
+    QLineEdit* addCodeList(QWidget* form, const QString& caption, const QString& column, int width,
+                           const QString& table, const QString& keyField, const QString& textField,
+                           ListBranch branch, std::function<QList<LookupEntry>()> entries = {});
+    // Shows `code` in every box and list of `column` but `except`.
+    void keepCodeInStep(const QString& column, const QString& code);
     void fillLookups();
     bool isSalespersonGuarded(QWidget* w) const;
-    QLineEdit* addBox(QWidget* form, const QString& caption, const QString& column, int width, Hold hold);
-    QCheckBox* addCheck(QWidget* form, const QString& caption, const QString& column);
-    void addRow(QWidget* form, const QString& caption, QWidget* field);
+    QLineEdit* addBox(QWidget* form, const QString& caption, const QString& column, int width, Hold hold,
+                      Row row = Row::Client);
+    QCheckBox* addCheck(QWidget* form, const QString& caption, const QString& column, Row row = Row::Client);
+    QLabel* addRow(QWidget* form, const QString& caption, QWidget* field);
     // A search button beside `field`, in the field's own cell; a click opens the pick list of
     // `source` (built at the click) and puts the codes chosen into the box or list.
     QPushButton* addSearchButton(QWidget* field, const QString& hint,
                                  std::function<common::SelectionSource()> source);
     void buildSearchButtons();
-    void bind(const QString& column, QWidget* control, Hold hold);
+    void bind(const QString& column, QWidget* control, Hold hold, Row row = Row::Client);
     void writeBound(const Binding& b);
     void setBoxText(const QString& column, const QString& text);
     void fillMunicipios(const QString& ufCode);
@@ -229,7 +247,10 @@ private:
     struct Lookup {
         QComboBox* combo;
         QString table, keyField, textField;
-        bool ofBranch;
+        ListBranch branch = ListBranch::All;
+        QString column;
+        QLineEdit* box = nullptr;  // the code box the list follows, when it has one
+        std::function<QList<LookupEntry>()> entries;
     };
     QList<Lookup> lookups_;
     QList<QPushButton*> pickButtons_;  // enabled while a record is edited

@@ -48,7 +48,10 @@ QPushButton* TFoCadastroCliFor::addSearchButton(QWidget* field, const QString& h
     button->setFixedWidth(26);
     button->setFocusPolicy(Qt::NoFocus);  // Enter and Tab go on to the next box
     button->setEnabled(false);  // only while a record is being edited
-    if (grid) {
+    if (auto* line = qobject_cast<QHBoxLayout*>(form->layout())) {
+        // A code box with its list: the button goes after them.
+        line->addWidget(button);
+    } else if (grid) {
         int row = 0, column = 0, rows = 1, columns = 1;
         grid->getItemPosition(grid->indexOf(field), &row, &column, &rows, &columns);
         grid->removeWidget(field);
@@ -73,9 +76,13 @@ QPushButton* TFoCadastroCliFor::addSearchButton(QWidget* field, const QString& h
             list->setCurrentIndex(at >= 0 ? at : 0);
         }
         // What the pick put there counts as typed.
-        for (const Binding& b : bindings_)
-            if (b.control == field && b.hold == Hold::Bound)
+        for (const Binding& b : bindings_) {
+            if (b.control == field && b.hold == Hold::Bound) {
                 writeBound(b);
+                if (auto* box = qobject_cast<QLineEdit*>(field))
+                    keepCodeInStep(b.column, box->text());
+            }
+        }
         if (field == fieldControl(QStringLiteral("Cod_Pais"))) {
             const int at = CbPais->findData(static_cast<QLineEdit*>(field)->text());
             if (at >= 0)

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSet>
@@ -12,6 +13,7 @@
 
 #include "clifor/DMClifor.h"
 #include "clifor/Location.h"
+#include "clifor/RegisterData.h"
 #include "clifor/Save.h"
 #include "clifor/ui/CadastroCliFor.h"
 #include "common/ActivityLog.h"
@@ -198,12 +200,10 @@ void TFoCadastroCliFor::CondPgtoEnter()
         return;
     bool cash = false;
     try {
-        store::Query q(store::Aliases::database(QString::fromLatin1(kCompanyAlias)),
-                       QStringLiteral("SELECT Vct_Venc1, Vct_Perc1 FROM Vencto WHERE Filial = :f AND Vct_Codigo = :c"));
-        q.bind(QStringLiteral(":f"), ctx.Filial);
-        q.bind(QStringLiteral(":c"), DMClifor->clifor().value(QStringLiteral("Vct_Codigo")));
-        q.exec();
-        cash = !q.eof() && q.value("Vct_Venc1").toInt() == 0 && q.value("Vct_Perc1").toDouble() == 100.0;
+        const std::optional<PaymentTerm> term =
+            paymentTerm(QString::fromLatin1(kCompanyAlias), ctx.Filial,
+                        DMClifor->clifor().value(QStringLiteral("Vct_Codigo")).toInt());
+        cash = term && term->days.value(0) == 0 && term->firstShare == 100.0;
     } catch (const store::Error& e) {
         tellStoreError(QStringLiteral("Erro na leitura dos vencimentos : "), e);
     }
@@ -443,6 +443,20 @@ bool TFoCadastroCliFor::writeAndPost(qint64 code, bool inserting)
         typed.append({b.column, *value});
     }
 
+    // The notes go with the client: a notes row another workstation holds stops the save
+    // before anything is written.
+    const QString notesText = MemoObservacao->toPlainText();
+    std::unique_ptr<ClientNotes> notes;
+    try {
+        notes = std::make_unique<ClientNotes>(store::Aliases::database(QString::fromLatin1(kCompanyAlias)),
+                                              ctx.Filial, static_cast<int>(code));
+        if (!notes->prepare(notesText))
+            return false;
+    } catch (const store::Error& e) {
+        tellStoreError(QStringLiteral("Erro na gravação das observações : "), e);
+        return false;
+    }
+
     if (ctx.FatModNf == 51 && !inserting)
         appendRenovCli(code);
     try {
@@ -470,6 +484,12 @@ bool TFoCadastroCliFor::writeAndPost(qint64 code, bool inserting)
         // The complement went in; it goes back into edit beside the refused client row.
         common::EditaRegistro(c2);
         return false;
+    }
+    // The client stands; notes the store refuses are told and do not undo it.
+    try {
+        notes->write(notesText);
+    } catch (const store::Error& e) {
+        tellStoreError(QStringLiteral("Erro na gravação das observações : "), e);
     }
     return true;
 }

@@ -1,4 +1,5 @@
 // The register window's tabs and button bar.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,8 +16,11 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <limits>
+#include <utility>
 
 #include "clifor/DMClifor.h"
+#include "clifor/Location.h"
 #include "clifor/ui/CadastroCliFor.h"
 #include "common/ui/SelColunas.h"
 #include "shell/LoginContext.h"
@@ -70,7 +74,7 @@ void setCharWidth(QWidget* w, int chars)
 
 }  // namespace
 
-void TFoCadastroCliFor::addRow(QWidget* form, const QString& caption, QWidget* field)
+QLabel* TFoCadastroCliFor::addRow(QWidget* form, const QString& caption, QWidget* field)
 {
     auto* grid = static_cast<QGridLayout*>(form->layout());
     const int pairs = form->property("pairs").toInt();
@@ -78,23 +82,25 @@ void TFoCadastroCliFor::addRow(QWidget* form, const QString& caption, QWidget* f
     form->setProperty("next", at + 1);
     const int row = at / pairs;
     const int col = (at % pairs) * 2;
+    QLabel* label = nullptr;
     if (!caption.isEmpty()) {
-        auto* label = new QLabel(caption, form);
+        label = new QLabel(caption, form);
         label->setBuddy(field);
         grid->addWidget(label, row, col, Qt::AlignRight);
     }
     grid->addWidget(field, row, col + 1);
+    return label;
 }
 
 QLineEdit* TFoCadastroCliFor::addBox(QWidget* form, const QString& caption, const QString& column, int width,
-                                     Hold hold)
+                                     Hold hold, Row row)
 {
     auto* edit = new QLineEdit(form);
     if (width > 0) {
         edit->setMaxLength(width);
         setCharWidth(edit, width);
     }
-    bind(column, edit, hold);
+    bind(column, edit, hold, row);
     addRow(form, caption, edit);
     return edit;
 }
@@ -108,15 +114,50 @@ QComboBox* TFoCadastroCliFor::addLookup(QWidget* form, const QString& caption, c
     combo->setMaximumWidth(260);
     bind(column, combo, Hold::Bound);
     combo->setObjectName(QStringLiteral("Cb") + column);
-    lookups_.append({combo, table, keyField, textField, ofBranch});
+    lookups_.append({combo, table, keyField, textField, ofBranch ? ListBranch::Login : ListBranch::All, column});
     addRow(form, caption, combo);
     return combo;
 }
 
-QCheckBox* TFoCadastroCliFor::addCheck(QWidget* form, const QString& caption, const QString& column)
+QLineEdit* TFoCadastroCliFor::addCodeList(QWidget* form, const QString& caption, const QString& column, int width,
+                                          const QString& table, const QString& keyField, const QString& textField,
+                                          ListBranch branch, std::function<QList<LookupEntry>()> entries)
+{
+    auto* cell = new QWidget(form);
+    auto* line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(2);
+    auto* box = new QLineEdit(cell);
+    box->setMaxLength(width);
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('9')) * width + 14);
+    box->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), box));
+    bind(column, box, Hold::Bound);
+    auto* list = new QComboBox(cell);
+    list->setObjectName(QStringLiteral("Cb") + column);
+    list->setMinimumWidth(80);
+    list->setMaximumWidth(220);
+    line->addWidget(box);
+    line->addWidget(list, 1);
+    QLabel* label = addRow(form, caption, cell);
+    if (label)
+        label->setBuddy(box);
+    lookups_.append({list, table, keyField, textField, branch, column, box, std::move(entries)});
+    connect(box, &QLineEdit::textEdited, this, [this, column](const QString& code) { keepCodeInStep(column, code); });
+    connect(list, &QComboBox::activated, this, [this, box, list, column](int i) {
+        box->setText(list->itemData(i).toString());
+        // Chosen from the list counts as typed into the box.
+        for (const Binding& b : bindings_)
+            if (b.control == box)
+                writeBound(b);
+        keepCodeInStep(column, box->text());
+    });
+    return box;
+}
+
+QCheckBox* TFoCadastroCliFor::addCheck(QWidget* form, const QString& caption, const QString& column, Row row)
 {
     auto* check = new QCheckBox(caption, form);
-    bind(column, check, Hold::Bound);
+    bind(column, check, Hold::Bound, row);
     addRow(form, QString(), check);
     return check;
 }
@@ -253,7 +294,9 @@ void TFoCadastroCliFor::buildEndereco()
 
     QWidget* normal = group(TabEndereco, QStringLiteral("Endereco Normal  "), 3);
     addBox(normal, QStringLiteral("Rua"), QStringLiteral("ENDERECO"), 40, Hold::Snapshot);
-    fiveDigits(addBox(normal, QStringLiteral("Numero"), QStringLiteral("NUMERO"), 6, Hold::Snapshot));
+    // The main number takes any house number the column holds; billing and delivery keep five digits.
+    addBox(normal, QStringLiteral("Numero"), QStringLiteral("NUMERO"), 10, Hold::Snapshot)
+        ->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), normal));
     addBox(normal, QStringLiteral("Complemento (Sala, Apto)"), QStringLiteral("COMPLEMENTO"), 20, Hold::Bound);
     addBox(normal, QStringLiteral("Bairro"), QStringLiteral("BAIRRO"), 20, Hold::Snapshot);
     addBox(normal, QStringLiteral("Cidade"), QStringLiteral("CIDADE"), 40, Hold::Snapshot);
@@ -322,7 +365,12 @@ void TFoCadastroCliFor::buildComplementares()
     QLineEdit* cgcEndereco = qobject_cast<QLineEdit*>(fieldControl(QStringLiteral("CGC")));
     connect(cgc, &QLineEdit::textChanged, cgcEndereco, &QLineEdit::setText);
     connect(cgcEndereco, &QLineEdit::textChanged, cgc, &QLineEdit::setText);
-    addBox(g, QStringLiteral("Rg ou Insc.Est."), QStringLiteral("INSC_EST"), 16, Hold::Shown);
+    // A second box on the state registration, in step with the one of "Endereço".
+    QLineEdit* insc = addBox(g, QStringLiteral("Rg ou Insc.Est."), QStringLiteral("INSC_EST"), 16, Hold::Snapshot);
+    insc->setObjectName(QStringLiteral("EdINSC_EST2"));
+    QLineEdit* inscEndereco = qobject_cast<QLineEdit*>(fieldControl(QStringLiteral("INSC_EST")));
+    connect(insc, &QLineEdit::textChanged, inscEndereco, &QLineEdit::setText);
+    connect(inscEndereco, &QLineEdit::textChanged, insc, &QLineEdit::setText);
     addBox(g, QStringLiteral("Cx.Postal"), QStringLiteral("CaixaPostal"), 10, Hold::Bound);
     addBox(g, QStringLiteral("Comissao"), QStringLiteral("COMISSAO"), 10, Hold::Bound);
     CbVendedor = addLookup(g, QStringLiteral("Vendedor"), QStringLiteral("Cod_Vend1"), QStringLiteral("Vendedor.DB"),
@@ -345,8 +393,12 @@ void TFoCadastroCliFor::buildComplementares()
     addBox(g, QStringLiteral("Cif/Fob"), QStringLiteral("CIFFOB"), 1, Hold::Snapshot);
     addBox(g, QStringLiteral("Data Cadastro"), QStringLiteral("DATA_CAD"), 10, Hold::Snapshot)
         ->setInputMask(QStringLiteral("90/90/0000;_"));
-    QLineEdit* condicao = addBox(g, QStringLiteral("Cond.Pgto."), QStringLiteral("Vct_Codigo"), 6, Hold::Bound);
-    connect(condicao, &QLineEdit::textEdited, this, [this] { refreshPrazo(); });
+    const auto paymentTerms = [] {
+        return paymentTermEntries(QString::fromLatin1(kCompanyAlias), shell::loginContext().Filial);
+    };
+    addCodeList(g, QStringLiteral("Cond.Pgto."), QStringLiteral("Vct_Codigo"), 6, QStringLiteral("Vencto.DB"),
+                QStringLiteral("Vct_Codigo"), QString(), ListBranch::All, paymentTerms);
+    codeLists(QStringLiteral("Vct_Codigo")).constLast()->view()->setMinimumWidth(280);
     LbPrazoComplementar = new QLabel(g);
     LbPrazoComplementar->setObjectName(QStringLiteral("LbPrazoComplementar"));
     addRow(g, QStringLiteral("Prazo"), LbPrazoComplementar);
@@ -356,18 +408,20 @@ void TFoCadastroCliFor::buildComplementares()
     addBox(g, QStringLiteral("Numero Contrato"), QStringLiteral("Contrato"), 10, Hold::Bound);
     addLookup(g, QStringLiteral("Praça"), QStringLiteral("Praca_Banc"), QStringLiteral("Praca.db"),
               QStringLiteral("Cod_Praca"), QStringLiteral("Praca_Nome"), false);
-    addLookup(g, QStringLiteral("Ramo Atividade"), QStringLiteral("Cod_RamoAtiv"), QStringLiteral("RamoAtiv.DB"),
-              QStringLiteral("Codigo"), QStringLiteral("Descricao"), false);
-    addLookup(g, QStringLiteral("Ramo Atividade 2"), QStringLiteral("Cod_RamoAtiv2"), QStringLiteral("RamoAtiv.DB"),
-              QStringLiteral("Codigo"), QStringLiteral("Descricao"), false);
-    addLookup(g, QStringLiteral("Ramo Atividade 3"), QStringLiteral("Cod_RamoAtiv3"), QStringLiteral("RamoAtiv.DB"),
-              QStringLiteral("Codigo"), QStringLiteral("Descricao"), false);
+    for (const auto& [caption, column] : {std::pair{"Ramo Atividade", "Cod_RamoAtiv"},
+                                          std::pair{"Ramo Atividade 2", "Cod_RamoAtiv2"},
+                                          std::pair{"Ramo Atividade 3", "Cod_RamoAtiv3"}}) {
+        addCodeList(g, QString::fromUtf8(caption), QString::fromLatin1(column), 5, QStringLiteral("RamoAtiv.DB"),
+                    QStringLiteral("Codigo"), QStringLiteral("Descricao"), ListBranch::All);
+    }
     addBox(g, QStringLiteral("Unid. Compra"), QStringLiteral("NumRadio"), 3, Hold::Bound);
     if (shell::loginContext().FatModNf == 123)
         addBox(g, QStringLiteral("Num. On Line"), QStringLiteral("NumOnLine"), 10, Hold::Bound);
     addBox(g, QStringLiteral("Vct"), QStringLiteral("Data_Renov"), 10, Hold::Bound);
     addBox(g, QStringLiteral("Email Contato"), QStringLiteral("EmailCompr"), 60, Hold::Bound);
-    EdCodContab = addBox(g, QStringLiteral("Cód. Contabil"), QStringLiteral("Cod_Contab"), 10, Hold::Bound);
+    EdCodContab = addCodeList(g, QStringLiteral("Cód. Contabil"), QStringLiteral("Cod_Contab"), 10,
+                              QStringLiteral("Contas.DB"), QStringLiteral("Cod_Reduz"), QStringLiteral("NOME"),
+                              ListBranch::Accounts);
     for (QLabel* label : g->findChildren<QLabel*>()) {
         if (label->buddy() == EdCodContab)
             LbCodContab = label;
@@ -375,19 +429,34 @@ void TFoCadastroCliFor::buildComplementares()
     addBox(g, QStringLiteral("Data Abert. Emp."), QStringLiteral("DataAberturaEmp"), 10, Hold::Bound);
     addBox(g, QStringLiteral("Lista de preço "), QStringLiteral("ListaPrecoPref"), 6, Hold::Bound);
     addBox(g, QStringLiteral("Cód. Contabil - 2"), QStringLiteral("CODCONTABI"), 10, Hold::Bound);
+    addBox(g, QStringLiteral("Responsável"), QStringLiteral("NomeResponsavel"), 60, Hold::Bound, Row::Complement);
+    addBox(g, QStringLiteral("CPF Respons."), QStringLiteral("CpfResponsavel"), 15, Hold::Bound, Row::Complement);
     addBox(g, QStringLiteral("CAE"), QStringLiteral("CAE"), 10, Hold::Bound);
 
-    QWidget* impostos = group(TabComplementares, QStringLiteral("Impostos e NF-e"), 4);
+    QWidget* impostos = group(TabComplementares, QStringLiteral("Impostos e NF-e"), 3);
     CkIcmReduzido = new QCheckBox(QStringLiteral("Não calcular icms com base reduzida"), impostos);
     CkIcmReduzido->setObjectName(QStringLiteral("CkIcmReduzido"));
     addRow(impostos, QString(), CkIcmReduzido);
     addCheck(impostos, QStringLiteral("Ipi Suspenso"), QStringLiteral("IpiSuspenso"));
-    addBox(impostos, QStringLiteral("Carimbos Nfe"), QStringLiteral("CodCarimbosAdiNFE"), 30, Hold::Bound);
+    addBox(impostos, QStringLiteral("Data Carta Concessão"), QStringLiteral("DataConcedeSuspIPI"), 10, Hold::Bound,
+           Row::Complement);
+    // Up to ten stamp codes, comma-separated: the column's whole width.
+    addBox(impostos, QStringLiteral("Carimbos Nfe"), QStringLiteral("CodCarimbosAdiNFE"), 100, Hold::Bound)
+        ->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9,")) * 20 + 12);
     addBox(impostos, QStringLiteral("Insc Suframa"), QStringLiteral("InscSuframa"), 9, Hold::Bound);
     addBox(impostos, QStringLiteral("% Transf. ICMS"), QStringLiteral("Transf_ICMS"), 8, Hold::Bound);
-    addLookup(impostos, QStringLiteral("Web Service"), QStringLiteral("CodigoWebServiceNFe"),
-              QStringLiteral("WebServiceCliNFe.db"), QStringLiteral("Codigo"), QStringLiteral("Descricao"), false);
+    addCheck(impostos, QStringLiteral("Pis Suspenso"), QStringLiteral("PisSuspenso"), Row::Complement);
+    addCheck(impostos, QStringLiteral("Cofins Suspenso"), QStringLiteral("CofinsSuspenso"), Row::Complement);
+    addCodeList(impostos, QStringLiteral("Web Service"), QStringLiteral("CodigoWebServiceNFe"), 6,
+                QStringLiteral("WebServiceCliNFe.db"), QStringLiteral("Codigo"), QStringLiteral("Descricao"),
+                ListBranch::All);
     addBox(impostos, QStringLiteral("Região Fiscal"), QStringLiteral("CodRegiaoFiscal"), 3, Hold::Bound);
+    CbTipoObsItemBenef = new QComboBox(impostos);
+    CbTipoObsItemBenef->addItem(QStringLiteral("Nenhum"), QStringLiteral("0"));
+    CbTipoObsItemBenef->addItem(QStringLiteral("Paquetá"), QStringLiteral("1"));
+    CbTipoObsItemBenef->addItem(QStringLiteral("Beira Rio"), QStringLiteral("2"));
+    bind(QStringLiteral("TipoObsItemBenefSaida"), CbTipoObsItemBenef, Hold::Bound, Row::Complement);
+    addRow(impostos, QStringLiteral("Obs. Itens Benef"), CbTipoObsItemBenef);
     static_cast<QBoxLayout*>(TabComplementares->layout())->addStretch(1);
 
     connect(BtnLimpaVendedor, &QPushButton::clicked, this, [this] {
@@ -436,13 +505,11 @@ void TFoCadastroCliFor::buildCredito()
     addBox(g, QStringLiteral("Maximo Dias Prazo"), QStringLiteral("MaxDiasPrz"), 6, Hold::Bound);
     addBox(g, QStringLiteral("Validade Conceito"), QStringLiteral("DT_VALCONC"), 10, Hold::Bound);
     addBox(g, QStringLiteral("Observacao"), QStringLiteral("OBSERVCRED"), 50, Hold::Bound);
-    QLineEdit* vencimento =
-        addBox(g, QStringLiteral("Codigo Vencimento"), QStringLiteral("Vct_Codigo"), 6, Hold::Bound);
-    connect(vencimento, &QLineEdit::textEdited, this, [this](const QString& text) {
-        // Both boxes show the one column.
-        static_cast<QLineEdit*>(fieldControl(QStringLiteral("Vct_Codigo")))->setText(text);
-        refreshPrazo();
-    });
+    addCodeList(g, QStringLiteral("Codigo Vencimento"), QStringLiteral("Vct_Codigo"), 6, QStringLiteral("Vencto.DB"),
+                QStringLiteral("Vct_Codigo"), QString(), ListBranch::All, [] {
+                    return paymentTermEntries(QString::fromLatin1(kCompanyAlias), shell::loginContext().Filial);
+                });
+    codeLists(QStringLiteral("Vct_Codigo")).constLast()->view()->setMinimumWidth(500);
     LbPrazoCredito = new QLabel(g);
     LbPrazoCredito->setObjectName(QStringLiteral("LbPrazoCredito"));
     addRow(g, QStringLiteral("Prazo"), LbPrazoCredito);
