@@ -687,4 +687,27 @@ TEST_F(Gravar, ACodeSavedFirstByAnotherWorkstationIsAKeyViolation)
     EXPECT_EQ(column(41, "NOME").toString(), "OUTRO CLIENTE");
 }
 
+// The other workstation took the code first, complement row and all. Cancelling the
+// refused insert must not delete that row: it deletes only what this insert wrote.
+TEST_F(Gravar, CancellingARefusedInsertKeepsTheWinnersComplement)
+{
+    Peer peer(companyDir);
+    ASSERT_EQ(peer.ask("choose 41 0"), "CHOSEN 41 1");
+    ASSERT_EQ(peer.ask("complement PAI DO OUTRO"), "WRITTEN");
+    TFoCadastroCliFor* w = insertCode(41);
+    fillRequired(w, "MEU CLIENTE");
+    ASSERT_EQ(peer.ask("save OUTRO CLIENTE"), "SAVED");
+    dialogs.expectDlg("Registro ja existe - Key violation.\nTabela : CLIFOR.DB", desktop::MsgKind::Information,
+                      desktop::Answer::Ok);
+    click(w->BtnGravar);
+    expectStopped(w, State::Insert, store::CursorState::Insert);
+
+    click(w->BtnCancelar);
+    EXPECT_EQ(w->state(), State::Browse);
+    EXPECT_EQ(column(41, "NOME").toString(), "OUTRO CLIENTE");
+    EXPECT_EQ(field("CLIFOR2", 41, "NOMEPAI").toString(), "PAI DO OUTRO");
+    // The complement of the client the list stood on is untouched too.
+    EXPECT_EQ(field("CLIFOR2", 20, "NOMEPAI").toString(), "PAI DA ANA");
+}
+
 }  // namespace

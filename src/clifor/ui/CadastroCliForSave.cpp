@@ -449,6 +449,7 @@ void TFoCadastroCliFor::afterSave(qint64 code)
 {
     insertedKind_.reset();
     insertedCode_ = 0;
+    complementAppended_ = false;
     setButtons(State::Browse);
     showListTab();
     EdPesquisa->setFocus();
