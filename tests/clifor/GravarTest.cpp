@@ -1,6 +1,7 @@
 // Saving clients through the register window ("Gravar") as an operator does it:
 // typing into the boxes, leaving them, clicking the buttons, answering the messages.
 #include <QProcess>
+#include <QTimer>
 
 #include "clifor/RegisterWindowFixture.h"
 #include "clifor/Save.h"
@@ -214,6 +215,30 @@ TEST_F(Gravar, AlterationWritesTheBoxesAndCutsTextsToTheirColumns)
     EXPECT_EQ(logTexts().last(),
               "E Edição de Cliente | 10 |MARIA SILVA E FILHOS COMERCIO DE FERRAGE Cgc 11222333000181");
     EXPECT_EQ(w->currentCode(), 10);
+}
+
+// The log's pauses spin an event loop, which still delivers timers and close requests:
+// a close arriving while "Gravar" runs must not run the window's close handler (which
+// cancels the record and closes the tables) in the middle of the save.
+TEST_F(Gravar, ACloseArrivingDuringTheSaveWaitsForIt)
+{
+    TFoCadastroCliFor* w = alterCode(10);
+    w->show();
+    type(w, "NOME", "MARIA SILVA LTDA");
+    desktop::Settings::setValue(common::kLogWaitBeforeKey, 200);
+    bool closed = true;
+    QTimer::singleShot(50, w, [&] { closed = w->close(); });
+    click(w->BtnGravar);
+    desktop::Settings::setValue(common::kLogWaitBeforeKey, 0);
+
+    EXPECT_FALSE(closed) << "the window closed in the middle of its save";
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->state(), State::Browse);
+    EXPECT_EQ(column(10, "NOME").toString(), "MARIA SILVA LTDA");
+    EXPECT_EQ(field("CLIFOR2", 10, "Sexo").toString(), "F");
+    EXPECT_TRUE(clifor::DMClifor->clifor().isOpen());
+    // Once the save is over the window closes as usual.
+    EXPECT_TRUE(w->close());
 }
 
 TEST_F(Gravar, StoppingChecksLeaveBothRowsInEditAndWriteNothing)

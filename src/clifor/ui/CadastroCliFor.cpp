@@ -32,6 +32,7 @@
 #include "consult/ui/PesqAvancadaClifor.h"
 #include "consult/ui/PesquisaCliFor.h"
 #include "consult/ui/SearchWindows.h"
+#include "desktop/Busy.h"
 #include "desktop/Clock.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
@@ -711,6 +712,7 @@ bool TFoCadastroCliFor::ensureClifor2Row()
 
 void TFoCadastroCliFor::BtnIncluirClick()
 {
+    const desktop::Busy busy(this);  // asks, logs and writes: not closed meanwhile
     const shell::LoginContext& ctx = shell::loginContext();
     if (ctx.ControlaPermissoes && !common::PermissaoOperador(QStringLiteral("IncClifor"), true))
         return;
@@ -859,6 +861,7 @@ void TFoCadastroCliFor::BtnConsultarClick()
 
 void TFoCadastroCliFor::BtnExcluirClick()
 {
+    const desktop::Busy busy(this);  // asks, logs and writes: not closed meanwhile
     const shell::LoginContext& ctx = shell::loginContext();
     if (ctx.ControlaPermissoes && !common::PermissaoOperador(QStringLiteral("ExcluirCliente"), true))
         return;

@@ -15,6 +15,7 @@
 #include "clifor/ui/CadastroCliFor.h"
 #include "common/ActivityLog.h"
 #include "common/RecordLock.h"
+#include "desktop/Busy.h"
 #include "desktop/Clock.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
@@ -239,6 +240,8 @@ void TFoCadastroCliFor::BtnGravarClick()
 {
     if (state_ != State::Insert && state_ != State::Alter)
         return;
+    // The save shows messages and waits on the log: the window is not closed under it.
+    const desktop::Busy busy(this);
     const qint64 code = DMClifor->clifor().value(QStringLiteral("Cod_Clifor")).toLongLong();
     if (saveClient())
         afterSave(code);
