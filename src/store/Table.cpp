@@ -52,6 +52,7 @@ struct Table::Private {
     QVector<bool> modified;
     qint64 lockedId = 0;
     bool locked = false;
+    quint64 lockSession = 0;  // the backend session the lock was taken in
 
     bool hasRow() const { return cur >= 0 && cur < buf.size(); }
     const CursorRow& row() const { return buf.at(cur); }
@@ -615,6 +616,7 @@ void Table::edit()
     d->buf[d->cur] = *fresh;
     d->lockedId = id;
     d->locked = true;
+    d->lockSession = d->db->backend().sessionNumber();
     d->editValues = fresh->values;
     d->modified = QVector<bool>(d->def.fields.size(), false);
     d->state = CursorState::Edit;
@@ -640,6 +642,18 @@ void Table::insert()
 void Table::append()
 {
     insert();
+}
+
+// Inside the write's transaction, whose start made the connection again if the server
+// had dropped it: a lock of an earlier session is gone, and another workstation may have
+// changed the record since. The edit is not written; the cursor stays in edit for the
+// caller to cancel.
+void Table::requireLockHeld() const
+{
+    if (d->locked && d->db->backend().sessionNumber() != d->lockSession)
+        throw Error(Error::Kind::General,
+                    QStringLiteral("Connection to the database server was lost and made again: the record being "
+                                   "edited was not saved. Cancel and edit it again."));
 }
 
 void Table::releaseLock()
@@ -670,6 +684,7 @@ void Table::post()
     const QString table = quote(def.sqlName());
     qint64 id = d->lockedId;
     inTransaction(b, [&] {
+        requireLockHeld();
         if (inserting) {
             for (int i = 0; i < def.fields.size(); ++i) {
                 const FieldDef& f = def.fields.at(i);
@@ -748,11 +763,14 @@ void Table::remove()
     const CursorRow gone = d->row();
     const bool wasEditing = d->state == CursorState::Edit;
     d->db->lockRecord(d->def.sqlName(), gone.id, this);
+    if (!wasEditing)
+        d->lockSession = d->db->backend().sessionNumber();
     d->lockedId = gone.id;
     d->locked = true;
     Backend& b = d->db->backend();
     try {
         inTransaction(b, [&] {
+            requireLockHeld();
             auto st = b.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                     .arg(quote(d->def.sqlName()), QString::fromLatin1(kRowIdColumn)));
             st->bind(0, gone.id);

@@ -105,6 +105,7 @@ private:
     void requireOpen() const;
     int fieldPosition(const QString& field) const;
     void releaseLock();
+    void requireLockHeld() const;
 
     struct Private;
     std::unique_ptr<Private> d;

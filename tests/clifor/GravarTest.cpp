@@ -1,6 +1,10 @@
 // Saving clients through the register window ("Gravar") as an operator does it:
 // typing into the boxes, leaving them, clicking the buttons, answering the messages.
+#include <QDir>
 #include <QProcess>
+#include <QVersionNumber>
+#include <algorithm>
+#include <unistd.h>
 #include <QTimer>
 
 #include "clifor/RegisterWindowFixture.h"
@@ -733,6 +737,63 @@ TEST_F(Gravar, CancellingARefusedInsertKeepsTheWinnersComplement)
     EXPECT_EQ(field("CLIFOR2", 41, "NOMEPAI").toString(), "PAI DO OUTRO");
     // The complement of the client the list stood on is untouched too.
     EXPECT_EQ(field("CLIFOR2", 20, "NOMEPAI").toString(), "PAI DA ANA");
+}
+
+// ---- the database server restarts under the window ----
+
+// Restarts the test cluster's server (scripts/pg_cluster.sh), as its system user when we
+// are root. pg_ctl keeps the options the server was started with.
+bool restartServer()
+{
+    QString bin = qEnvironmentVariable("VV_PG_BIN");
+    if (bin.isEmpty()) {
+        QStringList versions = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) {
+            return QVersionNumber::fromString(a) < QVersionNumber::fromString(b);
+        });
+        if (versions.isEmpty())
+            return false;
+        bin = "/usr/lib/postgresql/" + versions.last() + "/bin";
+    }
+    const QString folder = qEnvironmentVariable("PGHOST");
+    QStringList command{bin + "/pg_ctl", "-D", folder + "/data", "-l", folder + "/server.log",
+                        "restart", "-m", "fast", "-w", "-t", "60"};
+    if (geteuid() == 0)
+        command = QStringList{"runuser", "-u", "postgres", "--"} + command;
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(command.first(), command.mid(1));
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Every connection of every program goes with the server, so this runs alone
+// (the ctest entry clifor_tests_pg_restart); elsewhere it is skipped.
+TEST_F(Gravar, AfterAServerRestartTheOpenEditIsLostWithAMessageAndTheWindowWorksOn)
+{
+    if (qEnvironmentVariable("VV_STORE_ENGINE") != "postgresql" || qEnvironmentVariable("VV_RESTART_SERVER") != "1")
+        GTEST_SKIP() << "restarts the PostgreSQL test server: run as clifor_tests_pg_restart";
+    TFoCadastroCliFor* w = alterCode(10);
+    type(w, "NOME", "MARIA SILVA LTDA");
+    ASSERT_TRUE(restartServer());
+
+    // The save reads and logs on a new connection; the record locks went with the old
+    // one, so the edit is not written, and the operator is told.
+    dialogs.expectDlg("Connection to the database server was lost and made again: the record being edited was not "
+                      "saved. Cancel and edit it again.",
+                      desktop::MsgKind::Error, desktop::Answer::Ok);
+    click(w->BtnGravar);
+    expectStopped(w, State::Alter, store::CursorState::Edit);
+    EXPECT_EQ(column(10, "NOME").toString(), "MARIA SILVA");
+
+    click(w->BtnCancelar);
+    EXPECT_EQ(w->state(), State::Browse);
+    EXPECT_TRUE(listed(w).contains(10));
+    w = alterCode(10);
+    type(w, "NOME", "MARIA SILVA LTDA");
+    click(w->BtnGravar);
+    EXPECT_EQ(w->state(), State::Browse);
+    EXPECT_EQ(column(10, "NOME").toString(), "MARIA SILVA LTDA");
 }
 
 }  // namespace
