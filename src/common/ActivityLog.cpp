@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "desktop/Busy.h"
 #include "desktop/Clock.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
@@ -25,7 +26,8 @@ const char* const kTipos = "LogSys_Tipos.db";
 constexpr int kCampoWidth = 60;
 
 // Waits without freezing the screen: windows repaint meanwhile, but the operator's
-// keys and clicks wait until the entry is written.
+// keys and clicks wait until the entry is written, and no window closes under the
+// work that is logging (its close handler would run in the middle of it).
 void pause(const char* settingKey, int defaultMs)
 {
     const int ms = desktop::Settings::value(QString::fromLatin1(settingKey), defaultMs).toInt();
@@ -36,6 +38,7 @@ void pause(const char* settingKey, int defaultMs)
         QThread::msleep(static_cast<unsigned long>(ms));
         return;
     }
+    const desktop::Busy busy;
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);

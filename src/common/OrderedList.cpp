@@ -1,6 +1,7 @@
 #include "common/OrderedList.h"
 
 #include "store/Database.h"
+#include "store/Error.h"
 #include "store/GridModel.h"
 #include "store/Query.h"
 #include "store/Table.h"
@@ -237,10 +238,19 @@ void JoinedList::fetchMore(const QModelIndex& parent)
 {
     if (parent.isValid() || atEnd_)
         return;
-    QList<Row> more = rows_.isEmpty()
-                          ? read({}, {}, kBlock)
-                          : read(QStringLiteral(" AND ($KEY > :ord_k OR ($KEY = :ord_k AND %1 > :ord_t))").arg(tie_),
-                                 {{"ord_k", rows_.back().orderKey}, {"ord_t", rows_.back().tieKey}}, kBlock);
+    // Called by the views as they scroll: a failed read is reported once, the rows read
+    // so far stay, and the list reads on after the next reload.
+    QList<Row> more;
+    try {
+        more = rows_.isEmpty()
+                   ? read({}, {}, kBlock)
+                   : read(QStringLiteral(" AND ($KEY > :ord_k OR ($KEY = :ord_k AND %1 > :ord_t))").arg(tie_),
+                          {{"ord_k", rows_.back().orderKey}, {"ord_t", rows_.back().tieKey}}, kBlock);
+    } catch (const store::Error& e) {
+        atEnd_ = true;
+        store::reportError(e);
+        return;
+    }
     atEnd_ = more.size() < kBlock;
     if (more.isEmpty())
         return;

@@ -75,6 +75,10 @@ public:
     virtual QString containsExpression(const QString& expr, const QString& placeholder) const = 0;
 
     // Record locks across processes. A lock held by a process that died holds nobody.
+    // The session the record locks belong to. A backend that lost its server connection
+    // makes it again at the next statement run outside a transaction; that is a new
+    // session, and the locks of the old one are gone.
+    virtual quint64 sessionNumber() const { return 0; }
     virtual bool tryLockRecord(const QString& table, qint64 rowId) = 0;
     virtual void unlockRecord(const QString& table, qint64 rowId) = 0;
 

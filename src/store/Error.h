@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 namespace store {
@@ -26,6 +27,14 @@ private:
     Kind kind_;
     QString text_;
 };
+
+// Errors that reach no caller: rows a grid or list reads when a view asks for them
+// (scrolling), where Qt's views cannot be handed an exception. The store gives them to the
+// reporter the program installs, which shows them to the operator; without one they are
+// dropped after a warning.
+using ErrorReporter = std::function<void(const Error&)>;
+void setErrorReporter(ErrorReporter reporter);
+void reportError(const Error& error);
 
 inline const char* const kKeyViolationText = "Key violation.";
 inline const char* const kRecordLockedText = "Record locked by another user.";

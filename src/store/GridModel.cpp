@@ -319,12 +319,21 @@ bool GridModel::canFetchMore(const QModelIndex& parent) const
     return !parent.isValid() && !d->atEnd;
 }
 
+// Qt's views call fetchMore() and fetchBefore() as they scroll, where an exception would end
+// the program: a failed read (a busy database, a lost server) is reported once and the rows
+// read so far stay; the list reads on after the next reload().
 void GridModel::fetchMore(const QModelIndex& parent)
 {
     if (parent.isValid() || d->atEnd)
         return;
-    QVector<CursorRow> more =
-        d->rows.isEmpty() ? d->reader.first(kBlock) : d->reader.after(d->rows.back(), kBlock);
+    QVector<CursorRow> more;
+    try {
+        more = d->rows.isEmpty() ? d->reader.first(kBlock) : d->reader.after(d->rows.back(), kBlock);
+    } catch (const Error& e) {
+        d->atEnd = true;
+        reportError(e);
+        return;
+    }
     d->atEnd = more.size() < kBlock;
     if (more.isEmpty())
         return;
@@ -343,7 +352,14 @@ void GridModel::fetchBefore()
 {
     if (d->atStart || d->rows.isEmpty())
         return;
-    QVector<CursorRow> more = d->reader.before(d->rows.front(), kBlock);
+    QVector<CursorRow> more;
+    try {
+        more = d->reader.before(d->rows.front(), kBlock);
+    } catch (const Error& e) {
+        d->atStart = true;
+        reportError(e);
+        return;
+    }
     d->atStart = more.size() < kBlock;
     if (more.isEmpty())
         return;

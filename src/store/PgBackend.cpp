@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cmath>
 #include <vector>
 
@@ -276,6 +277,7 @@ struct Prepared {
     QStringList columnNames;
     std::vector<Oid> columnTypes;
     bool transactionControl = false;  // run as a simple query, never prepared
+    quint64 session = 0;              // the connection session it was prepared on
 };
 
 class PgBackend;
@@ -437,9 +439,37 @@ public:
     void simple(const QString& sql)
     {
         ++statementsRun_;
+        reconnectIfLost();
         Result r(PQexec(conn_, sql.toUtf8().constData()));
+        if (!succeeded(r.get()) && reconnectIfLost())
+            r.reset(PQexec(conn_, sql.toUtf8().constData()));
         if (!succeeded(r.get()))
             throw pgError(r.get(), conn_, password_);
+    }
+
+    quint64 sessionNumber() const override { return session_; }
+
+    // A connection the server dropped (a restart, say) is made again, with the session's
+    // settings, before the next statement that runs outside a transaction: what ran inside
+    // one is lost with it, and so is every record lock of the old session, which the
+    // session number tells the cursors. False when nothing was lost or the server is still
+    // away (the statement then fails with the connection's error).
+    bool reconnectIfLost()
+    {
+        if (PQstatus(conn_) != CONNECTION_BAD || inTransaction_ || manualTransaction_)
+            return false;
+        PQreset(conn_);
+        if (PQstatus(conn_) != CONNECTION_OK)
+            return false;
+        ++session_;
+        nested_.clear();
+        cache_.clear();  // prepared on the old session
+        remembered_.clear();
+        columnsRun_ = -1;
+        Result r(PQexec(conn_, QStringLiteral("SET search_path TO %1").arg(identifier(schema_)).toUtf8().constData()));
+        if (!succeeded(r.get()))
+            throw pgError(r.get(), conn_, password_);
+        return true;
     }
 
     std::unique_ptr<Statement> prepare(const QString& sql) override
@@ -456,7 +486,14 @@ public:
                 throw Error(Error::Kind::General, QStringLiteral("Transaction statements take no parameters"));
             p->transactionControl = true;
         } else {
-            serverPrepare(*p);
+            reconnectIfLost();
+            try {
+                serverPrepare(*p);
+            } catch (const Error&) {
+                if (!reconnectIfLost())
+                    throw;
+                serverPrepare(*p);
+            }
         }
         if (cache_.size() >= kMaxCachedStatements) {
             simple(QStringLiteral("DEALLOCATE ALL"));
@@ -513,6 +550,7 @@ public:
                                types.empty() ? nullptr : types.data()));
             if (succeeded(r.get())) {
                 p.name = name;
+                p.session = session_;
                 Result d(PQdescribePrepared(conn_, name.constData()));
                 if (!succeeded(d.get()))
                     throw pgError(d.get(), conn_, password_);
@@ -540,9 +578,16 @@ public:
     {
         ++statementsRun_;
         if (p.transactionControl) {
+            // Never run on a new connection: a COMMIT there would commit nothing, silently.
+            // A transaction the caller opened this way keeps the connection from being made
+            // again under it; a failure on a lost connection ends it.
             Result r(PQexec(conn_, p.text.toUtf8().constData()));
-            if (!succeeded(r.get()))
+            if (!succeeded(r.get())) {
+                if (PQstatus(conn_) == CONNECTION_BAD)
+                    manualTransaction_ = false;
                 throw pgError(r.get(), conn_, password_);
+            }
+            manualTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
             return r;
         }
         if (remembered_.size() > 64)
@@ -566,7 +611,10 @@ public:
             values[i] = storage[i].constData();
             lengths[i] = int(storage[i].size());
         }
+        reconnectIfLost();
         for (int attempt = 0;; ++attempt) {
+            if (p.session != session_)
+                serverPrepare(p);  // prepared on a session that is gone
             Result r(PQexecPrepared(conn_, p.name.constData(), n, values.data(), lengths.data(), formats.data(), 0));
             if (succeeded(r.get()))
                 return r;
@@ -576,6 +624,8 @@ public:
                 serverPrepare(p);
                 continue;
             }
+            if (attempt == 0 && reconnectIfLost())
+                continue;
             throw pgError(r.get(), conn_, password_);
         }
     }
@@ -589,20 +639,35 @@ public:
 
     void begin() override
     {
-        const bool nested = PQtransactionStatus(conn_) != PQTRANS_IDLE;
+        const bool nested =
+            inTransaction_ || manualTransaction_ ||
+            (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE);
         simple(nested ? QStringLiteral("SAVEPOINT vv_post") : QStringLiteral("BEGIN"));
         nested_.push_back(nested);
+        if (!nested)
+            inTransaction_ = true;
     }
 
     void commit() override
     {
         const bool nested = popLevel();
+        // A failed COMMIT is never run again on a new connection: its work is gone.
+        const auto ended = qScopeGuard([&] {
+            if (!nested)
+                inTransaction_ = false;
+        });
         simple(nested ? QStringLiteral("RELEASE SAVEPOINT vv_post") : QStringLiteral("COMMIT"));
     }
 
     void rollback() override
     {
         const bool nested = popLevel();
+        const auto ended = qScopeGuard([&] {
+            if (!nested)
+                inTransaction_ = false;
+        });
+        if (PQstatus(conn_) == CONNECTION_BAD)
+            return;  // the server ended the transaction with the connection
         if (nested)
             simple(QStringLiteral("ROLLBACK TO SAVEPOINT vv_post; RELEASE SAVEPOINT vv_post"));
         else if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
@@ -834,6 +899,9 @@ private:
     QString schema_;
     QString password_;
     PGconn* conn_ = nullptr;
+    quint64 session_ = 1;
+    bool inTransaction_ = false;      // begun by begin(), outside any other
+    bool manualTransaction_ = false;  // begun by a BEGIN statement run through prepare()
     std::vector<bool> nested_;
     QHash<QString, std::shared_ptr<Prepared>> cache_;
     QHash<QString, std::vector<QVariant>> remembered_;  // last values per statement, for queryPlan

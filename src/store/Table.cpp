@@ -32,7 +32,9 @@ struct Table::Private {
     QVariantList rangeFrom, rangeTo;
     QPointer<Table> master;
     QStringList masterFields, detailFields;
-    QMetaObject::Connection masterConnection;
+    QList<QMetaObject::Connection> masterConnections;
+    QVariantList linkValues;  // what the link was last set to
+    bool linkEmpty = true;
 
     KeysetReader reader;
     QVector<CursorRow> buf;  // rows around the current one, in order
@@ -50,6 +52,7 @@ struct Table::Private {
     QVector<bool> modified;
     qint64 lockedId = 0;
     bool locked = false;
+    quint64 lockSession = 0;  // the backend session the lock was taken in
 
     bool hasRow() const { return cur >= 0 && cur < buf.size(); }
     const CursorRow& row() const { return buf.at(cur); }
@@ -274,25 +277,23 @@ void Table::setMasterSource(Table* master, const QStringList& masterFields, cons
 {
     if (masterFields.size() != detailFields.size())
         throw Error(Error::Kind::General, QStringLiteral("Master and detail fields differ in number"));
-    if (d->masterConnection)
-        disconnect(d->masterConnection);
+    for (const QMetaObject::Connection& c : d->masterConnections)
+        disconnect(c);
+    d->masterConnections.clear();
     d->master = master;
     d->masterFields = masterFields;
     d->detailFields = detailFields;
     if (master) {
-        d->masterConnection = connect(master, &Table::afterScroll, this, [this] {
-            if (!isOpen())
-                return;
-            // A pending change of the detail is saved before it follows the master;
-            // if it cannot be saved it is dropped rather than shown under another master.
-            try {
-                checkBrowseMode();
-            } catch (const Error&) {
-                cancel();
-            }
-            applyMasterLink();
-            first();
-        });
+        d->masterConnections = {
+            connect(master, &Table::afterScroll, this, [this] { followMaster(false); }),
+            // Entering or leaving an insert is no move, yet the master's record is another.
+            connect(master, &Table::stateChanged, this, [this] { followMaster(true); }),
+            connect(master, &Table::fieldChanged, this,
+                    [this](const QString& field) {
+                        if (d->masterFields.contains(field, Qt::CaseInsensitive))
+                            followMaster(true);
+                    }),
+        };
     }
     if (isOpen()) {
         checkBrowseMode();
@@ -301,18 +302,62 @@ void Table::setMasterSource(Table* master, const QStringList& masterFields, cons
     }
 }
 
+namespace {
+
+// The master's link values as its detail sees them: the edit buffer while the master
+// edits or inserts, its current row otherwise. Empty (no details) when the master has
+// no record or a link field has no value yet.
+bool masterLink(const Table* master, const QStringList& fields, bool masterHasRow, QVariantList& values)
+{
+    values.clear();
+    if (!masterHasRow)
+        return true;
+    bool empty = false;
+    for (const QString& f : fields) {
+        values.append(master->value(f));
+        empty = empty || values.back().isNull();
+    }
+    return empty;
+}
+
+}  // namespace
+
+void Table::followMaster(bool onlyWhenChanged)
+{
+    if (!isOpen() || !d->master)
+        return;
+    if (onlyWhenChanged) {
+        QVariantList values;
+        const bool empty = masterLink(d->master, d->masterFields,
+                                      d->master->isOpen() && !d->master->eofAndBof(), values);
+        if (empty == d->linkEmpty && (empty || values == d->linkValues))
+            return;
+    }
+    // A pending change of the detail is saved before it follows the master;
+    // if it cannot be saved it is dropped rather than shown under another master.
+    try {
+        checkBrowseMode();
+    } catch (const Error&) {
+        cancel();
+    }
+    applyMasterLink();
+    first();
+}
+
 void Table::applyMasterLink()
 {
     if (!d->master) {
         d->reader.clearLink();
+        d->linkValues.clear();
+        d->linkEmpty = false;
         return;
     }
     const bool masterHasRow = d->master->isOpen() && !d->master->eofAndBof();
     QVariantList values;
-    if (masterHasRow)
-        for (const QString& f : d->masterFields)
-            values.append(d->master->value(f));
-    d->reader.setLink(d->detailFields, values, !masterHasRow);
+    const bool empty = masterLink(d->master, d->masterFields, masterHasRow, values);
+    d->reader.setLink(d->detailFields, values, empty);
+    d->linkValues = values;
+    d->linkEmpty = empty;
 }
 
 bool Table::eofAndBof() const
@@ -527,6 +572,7 @@ void Table::setValue(const QString& field, const QVariant& value)
     const int i = fieldPosition(field);
     d->editValues[i] = toStorage(d->def.fields.at(i), value);
     d->modified[i] = true;
+    emit fieldChanged(d->def.fields.at(i).name);
 }
 
 bool Table::isNull(const QString& field) const
@@ -570,6 +616,7 @@ void Table::edit()
     d->buf[d->cur] = *fresh;
     d->lockedId = id;
     d->locked = true;
+    d->lockSession = d->db->backend().sessionNumber();
     d->editValues = fresh->values;
     d->modified = QVector<bool>(d->def.fields.size(), false);
     d->state = CursorState::Edit;
@@ -595,6 +642,18 @@ void Table::insert()
 void Table::append()
 {
     insert();
+}
+
+// Inside the write's transaction, whose start made the connection again if the server
+// had dropped it: a lock of an earlier session is gone, and another workstation may have
+// changed the record since. The edit is not written; the cursor stays in edit for the
+// caller to cancel.
+void Table::requireLockHeld() const
+{
+    if (d->locked && d->db->backend().sessionNumber() != d->lockSession)
+        throw Error(Error::Kind::General,
+                    QStringLiteral("Connection to the database server was lost and made again: the record being "
+                                   "edited was not saved. Cancel and edit it again."));
 }
 
 void Table::releaseLock()
@@ -625,6 +684,7 @@ void Table::post()
     const QString table = quote(def.sqlName());
     qint64 id = d->lockedId;
     inTransaction(b, [&] {
+        requireLockHeld();
         if (inserting) {
             for (int i = 0; i < def.fields.size(); ++i) {
                 const FieldDef& f = def.fields.at(i);
@@ -668,9 +728,11 @@ void Table::post()
     d->editValues.clear();
     d->modified.clear();
     d->state = CursorState::Browse;
-    emit stateChanged(d->state);
+    // On the posted row before anyone hears of the state, so that linked cursors
+    // follow the record just written, not the one the cursor stood on before.
     if (std::optional<CursorRow> r = d->reader.byId(id))
         land({*r});
+    emit stateChanged(d->state);
     if (PostHook hook = d->db->afterPostHook(def.sqlName()))
         hook(*this);
 }
@@ -701,11 +763,14 @@ void Table::remove()
     const CursorRow gone = d->row();
     const bool wasEditing = d->state == CursorState::Edit;
     d->db->lockRecord(d->def.sqlName(), gone.id, this);
+    if (!wasEditing)
+        d->lockSession = d->db->backend().sessionNumber();
     d->lockedId = gone.id;
     d->locked = true;
     Backend& b = d->db->backend();
     try {
         inTransaction(b, [&] {
+            requireLockHeld();
             auto st = b.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                     .arg(quote(d->def.sqlName()), QString::fromLatin1(kRowIdColumn)));
             st->bind(0, gone.id);

@@ -50,7 +50,10 @@ public:
     void setRange(const QVariantList& from, const QVariantList& to);
     void cancelRange();
     // Master/detail: this cursor shows only rows whose detailFields equal the master's
-    // masterFields on its current record, and follows the master as it moves.
+    // masterFields on its current record, and follows the master as it moves. While the
+    // master edits or inserts, the detail follows the master's edit buffer: a new master
+    // record shows no details until its link fields are set, and after the master posts
+    // or cancels the detail shows the details of the master's current record again.
     void setMasterSource(Table* master, const QStringList& masterFields, const QStringList& detailFields);
 
     // Navigation. Moving, searching, refreshing or changing the order, filter or range
@@ -90,16 +93,19 @@ public:
 signals:
     void afterScroll();  // the current record changed
     void stateChanged(store::CursorState state);
+    void fieldChanged(const QString& field);  // setValue() wrote into the edit buffer
 
 private:
     void checkBrowseMode();  // posts a pending edit or insert before the cursor moves
     void applyMasterLink();
+    void followMaster(bool onlyWhenChanged);
     bool eofAndBof() const;  // no current record
     void land(const QVector<CursorRow>& rows, int at = 0);
     void landBeside(const CursorRow& gone);  // on the row after a vanished one
     void requireOpen() const;
     int fieldPosition(const QString& field) const;
     void releaseLock();
+    void requireLockHeld() const;
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -150,6 +150,20 @@ TEST_F(CadastroCliForTest, InsertFillsDefaultsAndCancelGivesTheCodeBack)
     EXPECT_FALSE(w->CkWebFactoring->isVisible());
     EXPECT_TRUE(exists("CLIFOR2", 41));  // the complement is posted at once
     EXPECT_EQ(lastClientCode(), 41);
+    // The complement in edit is the new client's, not the one of the client the cursor
+    // stood on (20, which has one): that one is neither changed nor locked.
+    store::Table& c2 = clifor::DMClifor->clifor2();
+    EXPECT_EQ(c2.state(), store::CursorState::Edit);
+    EXPECT_EQ(c2.value("Cod_Clifor").toInt(), 41);
+    EXPECT_EQ(c2.value("NOMEPAI").toString(), "");
+    {
+        store::Table other(company, "CLIFOR2.DB");
+        other.open();
+        ASSERT_TRUE(other.findKey({1, 20}));
+        EXPECT_EQ(other.value("NOMEPAI").toString(), "PAI DA ANA");
+        EXPECT_NO_THROW(other.edit());
+        other.cancel();
+    }
     EXPECT_FALSE(w->BtnIncluir->isEnabled());
     EXPECT_FALSE(w->BtnFechar->isEnabled());
     EXPECT_TRUE(w->BtnCancelar->isEnabled());
@@ -160,6 +174,11 @@ TEST_F(CadastroCliForTest, InsertFillsDefaultsAndCancelGivesTheCodeBack)
     EXPECT_FALSE(exists("CLIFOR2", 41));
     EXPECT_EQ(lastClientCode(), 40);
     EXPECT_EQ(visibleTabs(w), QStringList({"Lista"}));
+    // The complement follows the client cursor's own row again.
+    EXPECT_EQ(c2.state(), store::CursorState::Browse);
+    if (!(c2.eof() && c2.bof()))
+        EXPECT_EQ(c2.value("Cod_Clifor").toInt(), clifor::DMClifor->clifor().value("Cod_Clifor").toInt());
+    EXPECT_TRUE(exists("CLIFOR2", 20));
 }
 
 TEST_F(CadastroCliForTest, AlterAsksCode131FromTheReservedCodesOn)

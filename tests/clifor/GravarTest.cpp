@@ -1,6 +1,11 @@
 // Saving clients through the register window ("Gravar") as an operator does it:
 // typing into the boxes, leaving them, clicking the buttons, answering the messages.
+#include <QDir>
 #include <QProcess>
+#include <QVersionNumber>
+#include <algorithm>
+#include <unistd.h>
+#include <QTimer>
 
 #include "clifor/RegisterWindowFixture.h"
 #include "clifor/Save.h"
@@ -214,6 +219,30 @@ TEST_F(Gravar, AlterationWritesTheBoxesAndCutsTextsToTheirColumns)
     EXPECT_EQ(logTexts().last(),
               "E Edição de Cliente | 10 |MARIA SILVA E FILHOS COMERCIO DE FERRAGE Cgc 11222333000181");
     EXPECT_EQ(w->currentCode(), 10);
+}
+
+// The log's pauses spin an event loop, which still delivers timers and close requests:
+// a close arriving while "Gravar" runs must not run the window's close handler (which
+// cancels the record and closes the tables) in the middle of the save.
+TEST_F(Gravar, ACloseArrivingDuringTheSaveWaitsForIt)
+{
+    TFoCadastroCliFor* w = alterCode(10);
+    w->show();
+    type(w, "NOME", "MARIA SILVA LTDA");
+    desktop::Settings::setValue(common::kLogWaitBeforeKey, 200);
+    bool closed = true;
+    QTimer::singleShot(50, w, [&] { closed = w->close(); });
+    click(w->BtnGravar);
+    desktop::Settings::setValue(common::kLogWaitBeforeKey, 0);
+
+    EXPECT_FALSE(closed) << "the window closed in the middle of its save";
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->state(), State::Browse);
+    EXPECT_EQ(column(10, "NOME").toString(), "MARIA SILVA LTDA");
+    EXPECT_EQ(field("CLIFOR2", 10, "Sexo").toString(), "F");
+    EXPECT_TRUE(clifor::DMClifor->clifor().isOpen());
+    // Once the save is over the window closes as usual.
+    EXPECT_TRUE(w->close());
 }
 
 TEST_F(Gravar, StoppingChecksLeaveBothRowsInEditAndWriteNothing)
@@ -754,6 +783,86 @@ TEST_F(Gravar, ACodeSavedFirstByAnotherWorkstationIsAKeyViolation)
     click(w->BtnCancelar);
     EXPECT_EQ(w->state(), State::Browse);
     EXPECT_EQ(column(41, "NOME").toString(), "OUTRO CLIENTE");
+}
+
+// The other workstation took the code first, complement row and all. Cancelling the
+// refused insert must not delete that row: it deletes only what this insert wrote.
+TEST_F(Gravar, CancellingARefusedInsertKeepsTheWinnersComplement)
+{
+    Peer peer(companyDir);
+    ASSERT_EQ(peer.ask("choose 41 0"), "CHOSEN 41 1");
+    ASSERT_EQ(peer.ask("complement PAI DO OUTRO"), "WRITTEN");
+    TFoCadastroCliFor* w = insertCode(41);
+    fillRequired(w, "MEU CLIENTE");
+    ASSERT_EQ(peer.ask("save OUTRO CLIENTE"), "SAVED");
+    dialogs.expectDlg("Registro ja existe - Key violation.\nTabela : CLIFOR.DB", desktop::MsgKind::Information,
+                      desktop::Answer::Ok);
+    click(w->BtnGravar);
+    expectStopped(w, State::Insert, store::CursorState::Insert);
+
+    click(w->BtnCancelar);
+    EXPECT_EQ(w->state(), State::Browse);
+    EXPECT_EQ(column(41, "NOME").toString(), "OUTRO CLIENTE");
+    EXPECT_EQ(field("CLIFOR2", 41, "NOMEPAI").toString(), "PAI DO OUTRO");
+    // The complement of the client the list stood on is untouched too.
+    EXPECT_EQ(field("CLIFOR2", 20, "NOMEPAI").toString(), "PAI DA ANA");
+}
+
+// ---- the database server restarts under the window ----
+
+// Restarts the test cluster's server (scripts/pg_cluster.sh), as its system user when we
+// are root. pg_ctl keeps the options the server was started with.
+bool restartServer()
+{
+    QString bin = qEnvironmentVariable("VV_PG_BIN");
+    if (bin.isEmpty()) {
+        QStringList versions = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) {
+            return QVersionNumber::fromString(a) < QVersionNumber::fromString(b);
+        });
+        if (versions.isEmpty())
+            return false;
+        bin = "/usr/lib/postgresql/" + versions.last() + "/bin";
+    }
+    const QString folder = qEnvironmentVariable("PGHOST");
+    QStringList command{bin + "/pg_ctl", "-D", folder + "/data", "-l", folder + "/server.log",
+                        "restart", "-m", "fast", "-w", "-t", "60"};
+    if (geteuid() == 0)
+        command = QStringList{"runuser", "-u", "postgres", "--"} + command;
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(command.first(), command.mid(1));
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Every connection of every program goes with the server, so this runs alone
+// (the ctest entry clifor_tests_pg_restart); elsewhere it is skipped.
+TEST_F(Gravar, AfterAServerRestartTheOpenEditIsLostWithAMessageAndTheWindowWorksOn)
+{
+    if (qEnvironmentVariable("VV_STORE_ENGINE") != "postgresql" || qEnvironmentVariable("VV_RESTART_SERVER") != "1")
+        GTEST_SKIP() << "restarts the PostgreSQL test server: run as clifor_tests_pg_restart";
+    TFoCadastroCliFor* w = alterCode(10);
+    type(w, "NOME", "MARIA SILVA LTDA");
+    ASSERT_TRUE(restartServer());
+
+    // The save reads and logs on a new connection; the record locks went with the old
+    // one, so the edit is not written, and the operator is told.
+    dialogs.expectDlg("Connection to the database server was lost and made again: the record being edited was not "
+                      "saved. Cancel and edit it again.",
+                      desktop::MsgKind::Error, desktop::Answer::Ok);
+    click(w->BtnGravar);
+    expectStopped(w, State::Alter, store::CursorState::Edit);
+    EXPECT_EQ(column(10, "NOME").toString(), "MARIA SILVA");
+
+    click(w->BtnCancelar);
+    EXPECT_EQ(w->state(), State::Browse);
+    EXPECT_TRUE(listed(w).contains(10));
+    w = alterCode(10);
+    type(w, "NOME", "MARIA SILVA LTDA");
+    click(w->BtnGravar);
+    EXPECT_EQ(w->state(), State::Browse);
+    EXPECT_EQ(column(10, "NOME").toString(), "MARIA SILVA LTDA");
 }
 
 }  // namespace

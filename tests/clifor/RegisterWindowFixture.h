@@ -80,7 +80,12 @@ protected:
         insertClient(company, 1, 949999, "BETO RESERVADO", {{"Sistema", "0"}});
         insertClient(company, 1, 950000, "CARLOS RESERVADO", {{"Sistema", "1"}});
         insertClient(company, 2, 40, "OUTRA FILIAL", {{"Sistema", "0"}});
+        // Clients keep complement rows, the one the list opens on (20, by name) included:
+        // whatever the register does to a complement must reach the right one.
         insertRow(company, "CLIFOR2.DB", {{"Filial", 1}, {"Cod_Clifor", 10}, {"Sexo", "F"}, {"CASA", "A"}});
+        insertRow(company, "CLIFOR2.DB",
+                  {{"Filial", 1}, {"Cod_Clifor", 20}, {"Sexo", "F"}, {"CASA", "P"}, {"NOMEPAI", "PAI DA ANA"}});
+        insertRow(company, "CLIFOR2.DB", {{"Filial", 1}, {"Cod_Clifor", 30}, {"Sexo", "M"}, {"CASA", "P"}});
     }
     void TearDown() override
     {

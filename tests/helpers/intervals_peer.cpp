@@ -6,6 +6,9 @@
 //                       intervals dialog picks KIND (0: none). Answers
 //                       "CHOSEN <code> <kind>" or "ENDED <messages shown>"
 //     save NAME         inserts the chosen client: "SAVED" or "NOT SAVED <messages>"
+//     complement FATHER writes the chosen client's complement row (CLIFOR2) with that
+//                       father's name, as the register does when the insert begins:
+//                       "WRITTEN" or "NOT WRITTEN <messages>"
 //     cancel            gives the chosen code back: "GIVEN BACK"
 //     lock              holds the branch's interval row: "LOCKED" or "BUSY"
 //     release           lets it go: "RELEASED"
@@ -70,6 +73,8 @@ public:
             return choose(words.value(1), words.value(2).toInt());
         if (command == "save")
             return save(words.mid(1).join(' '));
+        if (command == "complement")
+            return complement(words.mid(1).join(' '));
         if (command == "cancel") {
             if (chosen_)
                 clifor::GiveBackCode(limitcod_, ctx_.Filial, chosen_->kind, chosen_->code);
@@ -115,6 +120,25 @@ private:
         }
         chosen_.reset();
         return "SAVED";
+    }
+
+    QString complement(const QString& father)
+    {
+        if (!chosen_)
+            return "NOT WRITTEN nothing chosen";
+        store::Table c2(db_, "CLIFOR2.DB");
+        c2.open();
+        c2.insert();
+        c2.setValue("Filial", ctx_.Filial);
+        c2.setValue("Cod_Clifor", chosen_->code);
+        c2.setValue("Sexo", "F");
+        c2.setValue("CASA", "P");
+        c2.setValue("NOMEPAI", father);
+        if (!common::GravaRegistro(c2)) {
+            c2.cancel();
+            return "NOT WRITTEN " + shown();
+        }
+        return "WRITTEN";
     }
 
     QString lock()

@@ -395,6 +395,75 @@ TEST_F(CursorTest, MasterDetailFollowsTheMaster)
     EXPECT_EQ(walk(detail, "Texto"), QStringList({"b1"}));
 }
 
+// An insert of the master is no move, yet the detail must leave the record it showed:
+// a detail still on the old master would be edited and posted under the wrong owner.
+TEST_F(CursorTest, MasterDetailFollowsAnInsertOfTheMaster)
+{
+    TableDef complement;
+    complement.fileName = "Complemento.db";
+    complement.fields = {{"Filial", FieldType::Int16, 0, true},
+                         {"Codigo", FieldType::Int32, 0, true},
+                         {"Pai", FieldType::Text, 20, false}};
+    complement.primaryKey = {"Filial", "Codigo"};
+    ASSERT_TRUE(db->createTable(complement));
+    addPeople({{1, 1, "Ana"}, {1, 2, "Beto"}});
+    Table master(db, "Pessoas");
+    Table detail(db, "Complemento");
+    master.open();
+    detail.setMasterSource(&master, {"Filial", "Codigo"}, {"Filial", "Codigo"});
+    detail.open();
+    detail.insert();
+    detail.setValue("Pai", "pai da Ana");
+    detail.post();
+
+    struct Case {
+        const char* what;
+        bool post;        // post the new master (else cancel it)
+        int code;         // the new master's code
+        bool withDetail;  // give the new master a detail of its own
+        QString after;    // the detail shown afterwards ("" none)
+    };
+    const Case cases[] = {
+        {"cancelled insert", false, 3, true, "pai da Ana"},
+        {"posted insert", true, 4, true, "pai do 4"},
+        {"posted insert without a detail", true, 5, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        master.first();
+        ASSERT_EQ(detail.value("Pai").toString(), "pai da Ana");
+        master.insert();
+        EXPECT_TRUE(detail.isEmpty()) << "the detail still shows the record the master stood on";
+        master.setValue("Filial", 1);
+        EXPECT_TRUE(detail.isEmpty());
+        master.setValue("Codigo", c.code);
+        EXPECT_TRUE(detail.isEmpty());
+        master.setValue("Nome", "Novo");  // not a link field: nothing is read again
+        if (c.withDetail) {
+            detail.insert();
+            EXPECT_EQ(detail.value("Codigo").toInt(), c.code);
+            detail.setValue("Pai", QString("pai do %1").arg(c.code));
+            detail.post();
+            EXPECT_EQ(detail.value("Codigo").toInt(), c.code);
+        }
+        if (c.post)
+            master.post();
+        else
+            master.cancel();
+        EXPECT_EQ(detail.isEmpty() ? QString() : detail.value("Pai").toString(), c.after);
+        if (!c.post && c.withDetail) {
+            // The detail written for the dropped master is not lost, only no longer shown.
+            Table other(db, "Complemento");
+            other.open();
+            EXPECT_TRUE(other.findKey({1, c.code}));
+        }
+    }
+    // The rows the first master had were never touched.
+    master.first();
+    EXPECT_EQ(detail.value("Pai").toString(), "pai da Ana");
+    EXPECT_EQ(detail.recordCount(), 1);
+}
+
 TEST_F(CursorTest, PostHooksRunForEveryCursor)
 {
     TableDef def = storetest::peopleDef("Ganchos.db");

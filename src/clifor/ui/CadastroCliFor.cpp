@@ -1,5 +1,7 @@
 #include "clifor/ui/CadastroCliFor.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -32,6 +34,7 @@
 #include "consult/ui/PesqAvancadaClifor.h"
 #include "consult/ui/PesquisaCliFor.h"
 #include "consult/ui/SearchWindows.h"
+#include "desktop/Busy.h"
 #include "desktop/Clock.h"
 #include "desktop/Dates.h"
 #include "desktop/Dialogs.h"
@@ -695,10 +698,12 @@ bool TFoCadastroCliFor::positionCursorOnCurrent()
     return true;
 }
 
-// The client's complement row: made when missing, then put in edit.
+// The client's complement row: made when missing, then put in edit. The complement
+// cursor follows the client cursor, its record being inserted included.
 bool TFoCadastroCliFor::ensureClifor2Row()
 {
     store::Table& c2 = DMClifor->clifor2();
+    complementAppended_ = false;
     try {
         if (c2.eof() && c2.bof()) {
             c2.append();
@@ -708,6 +713,7 @@ bool TFoCadastroCliFor::ensureClifor2Row()
                 c2.cancel();
                 return false;
             }
+            complementAppended_ = true;
         }
         if (!common::EditaRegistro(c2))
             return false;
@@ -724,6 +730,7 @@ bool TFoCadastroCliFor::ensureClifor2Row()
 
 void TFoCadastroCliFor::BtnIncluirClick()
 {
+    const desktop::Busy busy(this);  // asks, logs and writes: not closed meanwhile
     const shell::LoginContext& ctx = shell::loginContext();
     if (ctx.ControlaPermissoes && !common::PermissaoOperador(QStringLiteral("IncClifor"), true))
         return;
@@ -760,13 +767,13 @@ void TFoCadastroCliFor::BtnIncluirClick()
             t.setValue(QStringLiteral("Cod_Pais"), QStringLiteral("1058"));
     } catch (const store::Error& e) {
         showStoreError(QStringLiteral("Erro ao incluir o cliente : "), e);
-        if (t.state() == store::CursorState::Insert)
-            t.cancel();
-        GiveBackCode(DMClifor->limitcod(), ctx.Filial, chosen->kind, chosen->code);
-        insertedKind_.reset();
+        abandonInsert();
         return;
     }
-    ensureClifor2Row();
+    if (!ensureClifor2Row()) {
+        abandonInsert();
+        return;
+    }
     fillFromRow();
     // A new client starts without notes, whatever rows its code may have left behind.
     MemoObservacao->clear();
@@ -777,6 +784,42 @@ void TFoCadastroCliFor::BtnIncluirClick()
         (ctx.ControlaPermissoes && common::PermissaoOperador(QStringLiteral("AcessoCadCliGuiaCredito"), false));
     showRecordTabs(credit);
     setButtons(State::Insert);
+}
+
+// An insert that cannot go on: the new client row is dropped, the complement row it
+// wrote (if any) deleted and the code given back; the window stays in browse.
+void TFoCadastroCliFor::abandonInsert()
+{
+    const shell::LoginContext& ctx = shell::loginContext();
+    store::Table& t = DMClifor->clifor();
+    try {
+        dropWrittenComplement();
+        if (t.state() != store::CursorState::Browse)
+            t.cancel();
+        if (insertedKind_)
+            GiveBackCode(DMClifor->limitcod(), ctx.Filial, *insertedKind_, insertedCode_);
+    } catch (const store::Error& e) {
+        showStoreError(QStringLiteral("Erro ao cancelar : "), e);
+    }
+    insertedKind_.reset();
+    insertedCode_ = 0;
+}
+
+// Deletes the complement row this insert appended, found through the complement cursor,
+// which follows the client being inserted. A row that stood there before the insert
+// (another workstation's client that took the code, say) is only released.
+void TFoCadastroCliFor::dropWrittenComplement()
+{
+    store::Table& c2 = DMClifor->clifor2();
+    const bool appended = std::exchange(complementAppended_, false);
+    if (c2.state() != store::CursorState::Browse)
+        c2.cancel();
+    if (!appended || (c2.eof() && c2.bof()))
+        return;
+    const shell::LoginContext& ctx = shell::loginContext();
+    if (c2.value(QStringLiteral("Filial")).toInt() == ctx.Filial &&
+        c2.value(QStringLiteral("Cod_Clifor")).toInt() == insertedCode_)
+        c2.remove();
 }
 
 void TFoCadastroCliFor::BtnAlterarClick()
@@ -838,6 +881,7 @@ void TFoCadastroCliFor::BtnConsultarClick()
 
 void TFoCadastroCliFor::BtnExcluirClick()
 {
+    const desktop::Busy busy(this);  // asks, logs and writes: not closed meanwhile
     const shell::LoginContext& ctx = shell::loginContext();
     if (ctx.ControlaPermissoes && !common::PermissaoOperador(QStringLiteral("ExcluirCliente"), true))
         return;
@@ -886,13 +930,8 @@ void TFoCadastroCliFor::BtnCancelarClick()
     const int code = state_ == State::Insert ? insertedCode_ : t.value(QStringLiteral("Cod_Clifor")).toInt();
     try {
         if (state_ == State::Insert) {
-            // The complement row was posted with the insert; it goes, and the code comes back.
-            if (c2.state() != store::CursorState::Browse)
-                c2.cancel();
-            store::Table extra(c2.database(), QStringLiteral("CLIFOR2.DB"));
-            extra.open();
-            if (extra.findKey({ctx.Filial, insertedCode_}))
-                extra.remove();
+            // The complement row this insert wrote goes, and the code comes back.
+            dropWrittenComplement();
             if (insertedKind_)
                 GiveBackCode(DMClifor->limitcod(), ctx.Filial, *insertedKind_, insertedCode_);
             insertedKind_.reset();

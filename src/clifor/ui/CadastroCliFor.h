@@ -230,6 +230,8 @@ private:
     void setButtons(State state);
     bool positionCursorOnCurrent();
     bool ensureClifor2Row();
+    void abandonInsert();
+    void dropWrittenComplement();
     void fillPaises();
     void setDefaultColumnWidths();
     void saveLayout();
@@ -260,6 +262,9 @@ private:
     QString listIndex_;  // the index the list is shown in
     std::optional<CodeKind> insertedKind_;
     int insertedCode_ = 0;
+    // The complement row this insert appended (nothing when it found one for the code):
+    // a cancelled insert deletes that row and no other.
+    bool complementAppended_ = false;
     int bank041_ = 0;
     int codConcAtStart_ = 0;
     int vend1AtStart_ = 0;        // installation 121: the salesperson when the alteration began

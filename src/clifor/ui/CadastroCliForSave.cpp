@@ -19,6 +19,7 @@
 #include "common/ActivityLog.h"
 #include "common/RecordLock.h"
 #include "common/TypedColumns.h"
+#include "desktop/Busy.h"
 #include "desktop/Clock.h"
 #include "desktop/Dates.h"
 #include "desktop/Dialogs.h"
@@ -252,6 +253,8 @@ void TFoCadastroCliFor::BtnGravarClick()
 {
     if (state_ != State::Insert && state_ != State::Alter)
         return;
+    // The save shows messages and waits on the log: the window is not closed under it.
+    const desktop::Busy busy(this);
     const qint64 code = DMClifor->clifor().value(QStringLiteral("Cod_Clifor")).toLongLong();
     if (saveClient())
         afterSave(code);
@@ -508,6 +511,7 @@ void TFoCadastroCliFor::afterSave(qint64 code)
 {
     insertedKind_.reset();
     insertedCode_ = 0;
+    complementAppended_ = false;
     setButtons(State::Browse);
     showListTab();
     EdPesquisa->setFocus();

@@ -14,6 +14,7 @@
 #include "common/ActivityLog.h"
 #include "common/Parameters.h"
 #include "common/Permissions.h"
+#include "common/StoreErrors.h"
 #include "consult/ClientSearch.h"
 #include "contacts/ContactTables.h"
 #include "contacts/EquipmentTables.h"
@@ -210,6 +211,7 @@ int runProgram(const QStringList& suiteArguments)
     QApplication::setApplicationName(kTitle);
     QApplication::setQuitOnLastWindowClosed(false);
     desktop::installQtDialogs();
+    common::installStoreErrorReporter();
     installFormSenha();
     desktop::fixDateFormat();
     setProgramArguments(suiteArguments);
