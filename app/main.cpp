@@ -14,7 +14,7 @@
 #include "reports/PorEquipamento.h"
 #include "reports/PorVendedor.h"
 #include "reports/ui/PrintGraphic.h"
-#include "shell/ui/Program.h"
+#include "program/Program.h"
 #include "store/Engine.h"
 
 namespace {
@@ -67,7 +67,7 @@ void print(FILE* to, const QString& text)
 // The installation tools: no window is shown.
 int runInstallationTools(const Options& o)
 {
-    shell::registerAllTables();
+    program::registerAllTables();
     try {
         if (!o.initDemo.isEmpty()) {
             desktop::Paths::setHome(o.initDemo);
@@ -108,7 +108,7 @@ int runReport(int argc, char** argv, const QStringList& args, int reportAt)
     reports::registerPorEquipamentoCommand();
     reports::registerFichaClienteCommand();
     reports::CommandLineEnvironment env;
-    env.registerTables = [] { shell::registerAllTables(); };
+    env.registerTables = [] { program::registerAllTables(); };
     env.readPasswordLine = [] {
         char line[512] = {};
         if (!std::fgets(line, sizeof line, stdin))
@@ -142,6 +142,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     reports::installPrintOutput();  // the desktop's viewer, printers and progress window
     if (!o.tour.isEmpty())
-        return shell::runTour(o.tour);
-    return shell::runProgram(o.suiteArguments);
+        return program::runTour(o.tour);
+    return program::runProgram(o.suiteArguments);
 }

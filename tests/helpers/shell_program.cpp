@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "desktop/Paths.h"
-#include "shell/ui/Program.h"
+#include "program/Program.h"
 
 int main(int argc, char** argv)
 {
@@ -12,5 +12,5 @@ int main(int argc, char** argv)
     QStringList args = QApplication::arguments().mid(1);
     if (!args.isEmpty())
         desktop::Paths::setHome(args.takeFirst());
-    return shell::runProgram(args);
+    return program::runProgram(args);
 }

@@ -19,7 +19,7 @@
 #include "shell/LoginContext.h"
 #include "shell/ui/MenuEmpresa.h"
 #include "shell/ui/MenuFilial.h"
-#include "shell/ui/Program.h"
+#include "program/Program.h"
 #include "store/Database.h"
 
 namespace {
@@ -182,7 +182,7 @@ TEST_F(CompanyWindowTest, GroupAnswersFilterOrDenyAccess)
             EXPECT_EQ(foMenuEmpresa->rows().size(), c.listed);
             EXPECT_EQ(foMenuEmpresa->companyCount(), c.listed);
         }
-        shell::destroyStartupObjects();
+        program::destroyStartupObjects();
         store::Database::open(desktop::Paths::suiteDir())->dropTable("Empresa");
     }
 }

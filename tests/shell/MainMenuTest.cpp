@@ -17,7 +17,7 @@
 #include "shell/ui/MenuFilial.h"
 #include "shell/ui/MenuVocalis.h"
 #include "shell/ui/SenhaEmpresa.h"
-#include "shell/ui/SingleWindow.h"
+#include "desktop/ui/SingleWindow.h"
 #include "store/Database.h"
 
 namespace {
@@ -36,7 +36,7 @@ public:
     TaskWindow() : ref_(ref, this) { ++created; }
 
 private:
-    shell::GlobalRef<TaskWindow> ref_;
+    desktop::GlobalRef<TaskWindow> ref_;
 };
 
 class MainMenuTest : public shelltest::ShellTest {
@@ -91,7 +91,7 @@ TEST_F(MainMenuTest, MenusListTheirItemsInOrderAndOnlyBoundItemsAreEnabled)
 TEST_F(MainMenuTest, ChoosingAnItemTwiceShowsTheSameWindow)
 {
     TaskWindow::created = 0;
-    shell::TfoMenuVocalis::setOpener("Contatos1", [] { shell::showSingle<TaskWindow>(TaskWindow::ref); });
+    shell::TfoMenuVocalis::setOpener("Contatos1", [] { desktop::showSingle<TaskWindow>(TaskWindow::ref); });
     new shell::TfoMenuVocalis;
     foMenuVocalis->Contatos1->trigger();
     QPointer<TaskWindow> first = TaskWindow::ref;
@@ -211,7 +211,7 @@ TEST_F(MainMenuTest, ClosingTheBranchWindowAsksFirst)
 TEST_F(MainMenuTest, CompanyPasswordDialogKeepsWhatWasTyped)
 {
     shell::SenhaEmpresa() = "anterior";
-    shell::showSingle<shell::TfoSenhaEmpresa>(shell::foSenhaEmpresa);
+    desktop::showSingle<shell::TfoSenhaEmpresa>(shell::foSenhaEmpresa);
     QPointer<shell::TfoSenhaEmpresa> dialog = shell::foSenhaEmpresa;
     EXPECT_EQ(dialog->windowTitle(), "Verificação de Senha");
     EXPECT_EQ(shell::SenhaEmpresa(), "");  // showing it clears the stored password
@@ -223,7 +223,7 @@ TEST_F(MainMenuTest, CompanyPasswordDialogKeepsWhatWasTyped)
     EXPECT_TRUE(dialog.isNull());  // closing releases it
     EXPECT_EQ(shell::foSenhaEmpresa, nullptr);
 
-    shell::showSingle<shell::TfoSenhaEmpresa>(shell::foSenhaEmpresa);
+    desktop::showSingle<shell::TfoSenhaEmpresa>(shell::foSenhaEmpresa);
     QTest::keyClicks(shell::foSenhaEmpresa->EdSenha, "outra");
     QTest::keyClick(shell::foSenhaEmpresa, Qt::Key_Escape);
     settle();

@@ -17,7 +17,7 @@
 #include "shell/ui/MenuEmpresa.h"
 #include "shell/ui/MenuFilial.h"
 #include "shell/ui/MenuVocalis.h"
-#include "shell/ui/Program.h"
+#include "program/Program.h"
 #include "shell/ui/SenhaEmpresa.h"
 #include "store/Database.h"
 
@@ -25,7 +25,7 @@ namespace shelltest {
 
 ShellTest::ShellTest()
 {
-    shell::registerAllTables();
+    program::registerAllTables();
     shell::loginContext().reset();
     shell::setProgramArguments({});
     common::ResetParameters();
@@ -36,7 +36,7 @@ ShellTest::ShellTest()
 
 ShellTest::~ShellTest()
 {
-    shell::destroyStartupObjects();
+    program::destroyStartupObjects();
     shell::TfoMenuVocalis::clearOpeners();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     desktop::clearModalHandlers();

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "shell/ui/Tour.h"
+#include "desktop/ui/Tour.h"
 
 namespace {
 

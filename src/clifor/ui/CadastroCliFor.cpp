@@ -136,7 +136,7 @@ TFoCadastroCliFor::~TFoCadastroCliFor()
 
 TFoCadastroCliFor* AbreCadastroCliFor()
 {
-    return shell::showSingle<TFoCadastroCliFor>(FoCadastroCliFor);
+    return desktop::showSingle<TFoCadastroCliFor>(FoCadastroCliFor);
 }
 
 void TFoCadastroCliFor::applyCreationPermissions()

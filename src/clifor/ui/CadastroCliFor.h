@@ -9,7 +9,7 @@
 #include "clifor/RegisterData.h"
 #include "clifor/Save.h"
 #include "common/PickList.h"
-#include "shell/ui/SingleWindow.h"
+#include "desktop/ui/SingleWindow.h"
 
 class QCheckBox;
 class QDate;
@@ -242,7 +242,7 @@ private:
     void lockIdentityFor51(bool mayChange);
     int readBank041() const;
 
-    shell::GlobalRef<TFoCadastroCliFor> ref_;
+    desktop::GlobalRef<TFoCadastroCliFor> ref_;
     std::unique_ptr<TDMClifor> ownModule_;  // when the program had none
     std::unique_ptr<store::GridModel> model_;
     QList<Binding> bindings_;

@@ -14,7 +14,7 @@
 #include "reports/ui/RelatorioPadrao.h"
 #include "desktop/ui/QtDialogs.h"
 #include "shell/LoginContext.h"
-#include "shell/ui/Tour.h"
+#include "desktop/ui/Tour.h"
 #include "store/GridModel.h"
 
 namespace clifor {

@@ -5,7 +5,7 @@
 #include "clifor/Location.h"
 #include "clifor/ui/LimiteCodigo.h"
 #include "shell/LoginContext.h"
-#include "shell/ui/Tour.h"
+#include "desktop/ui/Tour.h"
 #include "store/Table.h"
 
 namespace clifor {

@@ -6,7 +6,7 @@
 #include "consult/ui/PesqAvancadaClifor.h"
 #include "consult/ui/PesquisaCliFor.h"
 #include "shell/LoginContext.h"
-#include "shell/ui/Tour.h"
+#include "desktop/ui/Tour.h"
 #include "store/Table.h"
 
 namespace consult {

@@ -1,6 +1,6 @@
 #pragma once
 #include "contacts/ui/RegisterWindow.h"
-#include "shell/ui/SingleWindow.h"
+#include "desktop/ui/SingleWindow.h"
 
 class QComboBox;
 
@@ -46,7 +46,7 @@ public:
     explicit TFoCadTipoEquipamento(std::shared_ptr<store::Database> db = {}, QWidget* parent = nullptr);
 
 private:
-    shell::GlobalRef<TFoCadTipoEquipamento> ref_;
+    desktop::GlobalRef<TFoCadTipoEquipamento> ref_;
 };
 
 class TFoCadMarcaEquipamento : public CodeDescriptionRegister {
@@ -55,7 +55,7 @@ public:
     explicit TFoCadMarcaEquipamento(std::shared_ptr<store::Database> db = {}, QWidget* parent = nullptr);
 
 private:
-    shell::GlobalRef<TFoCadMarcaEquipamento> ref_;
+    desktop::GlobalRef<TFoCadMarcaEquipamento> ref_;
 };
 
 // Models add the brand they belong to: every brand, in code order.
@@ -72,7 +72,7 @@ protected:
     void refreshChoices() override;
 
 private:
-    shell::GlobalRef<TFoCadModeloEquipamento> ref_;
+    desktop::GlobalRef<TFoCadModeloEquipamento> ref_;
 };
 
 // The catalogue entries of branch 1, with type, brand and a model of that brand.
@@ -107,7 +107,7 @@ protected:
 private:
     void loadModels(const QVariant& brand);
 
-    shell::GlobalRef<TFoCadEquipamento> ref_;
+    desktop::GlobalRef<TFoCadEquipamento> ref_;
 };
 
 extern TFoCadEquipamento* foCadEquipamento;

@@ -869,7 +869,7 @@ void TFoCadContatoCliente::BotaoCancelarPessoaClick()
 QWidget* openContatos()
 {
     try {
-        return shell::showSingle<TFoCadContatoCliente>(foCadContatoCliente);
+        return desktop::showSingle<TFoCadContatoCliente>(foCadContatoCliente);
     } catch (const std::exception& e) {
         showStoreError(QStringLiteral("Erro ao abrir a janela : "), e);
         return nullptr;

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "shell/ui/SingleWindow.h"
+#include "desktop/ui/SingleWindow.h"
 #include "store/Table.h"
 
 class QCheckBox;
@@ -158,7 +158,7 @@ private:
     // being entered.
     bool clientPending();
 
-    shell::GlobalRef<TFoCadContatoCliente> ref_;
+    desktop::GlobalRef<TFoCadContatoCliente> ref_;
     std::shared_ptr<store::Database> db_;
     std::unique_ptr<SalespersonList> salespersonList_;
     std::unique_ptr<ContactClientList> clientList_;

@@ -7,7 +7,7 @@
 #include "contacts/ui/ContatoCliente.h"
 #include "contacts/ui/ListPanel.h"
 #include "reports/ui/AgendaPanel.h"
-#include "shell/ui/Tour.h"
+#include "desktop/ui/Tour.h"
 
 // Kept apart from the window: the tour belongs to the whole program.
 namespace contacts {

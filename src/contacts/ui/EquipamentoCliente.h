@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "shell/ui/SingleWindow.h"
+#include "desktop/ui/SingleWindow.h"
 #include "store/Table.h"
 
 class QCheckBox;
@@ -88,7 +88,7 @@ private:
     QVariantList selectedUnit() const;
     void endEntry();
 
-    shell::GlobalRef<TFoCadEquipamentoCliente> ref_;
+    desktop::GlobalRef<TFoCadEquipamentoCliente> ref_;
     std::shared_ptr<store::Database> db_;
     std::unique_ptr<ClientList> clientList_;
     std::unique_ptr<UnitsList> unitList_;

@@ -3,7 +3,7 @@
 #include "contacts/ui/CatalogueWindows.h"
 #include "contacts/ui/EquipamentoCliente.h"
 #include "contacts/ui/ListPanel.h"
-#include "shell/ui/SingleWindow.h"
+#include "desktop/ui/SingleWindow.h"
 
 namespace contacts {
 
@@ -13,7 +13,7 @@ template <class W>
 QWidget* open(W*& ref)
 {
     try {
-        return shell::showSingle<W>(ref);
+        return desktop::showSingle<W>(ref);
     } catch (const std::exception& e) {
         showStoreError(QStringLiteral("Erro ao abrir a janela : "), e);
         return nullptr;

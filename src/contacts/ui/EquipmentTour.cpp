@@ -1,5 +1,5 @@
 #include "contacts/ui/EquipmentMenu.h"
-#include "shell/ui/Tour.h"
+#include "desktop/ui/Tour.h"
 
 // Kept apart from the menu's openers: the tour belongs to the whole program.
 namespace contacts {

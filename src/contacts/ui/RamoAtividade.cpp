@@ -457,7 +457,7 @@ bool TfoCadRamoAtividade::eventFilter(QObject* watched, QEvent* event)
 QWidget* openRamoAtividade()
 {
     try {
-        return shell::showSingle<TfoCadRamoAtividade>(foCadRamoAtividade, [] {
+        return desktop::showSingle<TfoCadRamoAtividade>(foCadRamoAtividade, [] {
             auto* w = new TfoCadRamoAtividade;
             w->setAttribute(Qt::WA_DeleteOnClose);
             return w;

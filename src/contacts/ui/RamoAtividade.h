@@ -2,7 +2,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "shell/ui/SingleWindow.h"
+#include "desktop/ui/SingleWindow.h"
 
 class QComboBox;
 class QLineEdit;
@@ -80,7 +80,7 @@ private:
     void keepRecord();
     void writeLog(const QString& kind, int code);
 
-    shell::GlobalRef<TfoCadRamoAtividade> ref_;
+    desktop::GlobalRef<TfoCadRamoAtividade> ref_;
     std::shared_ptr<store::Database> db_;
     std::unique_ptr<common::JoinedList> list_;
     common::OrderTitles* titles_ = nullptr;

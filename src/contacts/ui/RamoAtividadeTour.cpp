@@ -1,5 +1,5 @@
 #include "contacts/ui/RamoAtividade.h"
-#include "shell/ui/Tour.h"
+#include "desktop/ui/Tour.h"
 
 // Kept apart from the window: the tour belongs to the whole program.
 namespace contacts {

@@ -52,7 +52,7 @@ void TfoRelFichaCliente::BotaoImprimirClick()
 
 QWidget* openRelFichaCliente()
 {
-    return shell::showSingle<TfoRelFichaCliente>(foRelFichaCliente);
+    return desktop::showSingle<TfoRelFichaCliente>(foRelFichaCliente);
 }
 
 }  // namespace reports

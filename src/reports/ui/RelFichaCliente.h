@@ -1,7 +1,7 @@
 #pragma once
 #include "reports/ui/ReportFields.h"
 
-#include "shell/ui/SingleWindow.h"
+#include "desktop/ui/SingleWindow.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,7 +32,7 @@ public:
     void BotaoImprimirClick() override;
 
 private:
-    shell::GlobalRef<TfoRelFichaCliente> ref_;
+    desktop::GlobalRef<TfoRelFichaCliente> ref_;
 };
 
 extern TfoRelFichaCliente* foRelFichaCliente;

@@ -91,7 +91,7 @@ void TfoRelClientesPorEquipamento::BotaoImprimirClick()
 
 QWidget* openRelClientesPorEquipamento()
 {
-    return shell::showSingle<TfoRelClientesPorEquipamento>(foRelClientesPorEquipamento);
+    return desktop::showSingle<TfoRelClientesPorEquipamento>(foRelClientesPorEquipamento);
 }
 
 }  // namespace reports

@@ -1,7 +1,7 @@
 #pragma once
 #include "reports/ui/ReportFields.h"
 
-#include "shell/ui/SingleWindow.h"
+#include "desktop/ui/SingleWindow.h"
 
 class QComboBox;
 class QPushButton;
@@ -33,7 +33,7 @@ public:
     void BotaoImprimirClick() override;
 
 private:
-    shell::GlobalRef<TfoRelClientesPorEquipamento> ref_;
+    desktop::GlobalRef<TfoRelClientesPorEquipamento> ref_;
 };
 
 extern TfoRelClientesPorEquipamento* foRelClientesPorEquipamento;

@@ -119,7 +119,7 @@ void TfoRelPorVendedor::BotaoImprimirClick()
 
 QWidget* openRelPorVendedor()
 {
-    return shell::showSingle<TfoRelPorVendedor>(foRelPorVendedor);
+    return desktop::showSingle<TfoRelPorVendedor>(foRelPorVendedor);
 }
 
 }  // namespace reports

@@ -1,7 +1,7 @@
 #pragma once
 #include "reports/ui/ReportFields.h"
 
-#include "shell/ui/SingleWindow.h"
+#include "desktop/ui/SingleWindow.h"
 
 class QComboBox;
 class QGroupBox;
@@ -44,7 +44,7 @@ public:
     void BotaoImprimirClick() override;
 
 private:
-    shell::GlobalRef<TfoRelPorVendedor> ref_;
+    desktop::GlobalRef<TfoRelPorVendedor> ref_;
 };
 
 extern TfoRelPorVendedor* foRelPorVendedor;

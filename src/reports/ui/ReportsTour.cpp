@@ -1,7 +1,7 @@
 #include "reports/ui/RelFichaCliente.h"
 #include "reports/ui/RelPorEquipamento.h"
 #include "reports/ui/RelPorVendedor.h"
-#include "shell/ui/Tour.h"
+#include "desktop/ui/Tour.h"
 
 // Kept apart from the windows: the tour belongs to the whole program. The agenda panel is
 // shown inside the contact log window.

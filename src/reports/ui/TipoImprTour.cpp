@@ -8,7 +8,7 @@
 #include "reports/TextReport.h"
 #include "reports/ui/PrintGraphic.h"
 #include "reports/ui/TipoImpr.h"
-#include "shell/ui/Tour.h"
+#include "desktop/ui/Tour.h"
 
 namespace reports {
 

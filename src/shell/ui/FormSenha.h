@@ -2,7 +2,7 @@
 #include <QDialog>
 
 #include "shell/ConfirmaSenha.h"
-#include "shell/ui/SingleWindow.h"
+#include "desktop/ui/SingleWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -41,7 +41,7 @@ protected:
 private:
     void EdSenhaEnter();
 
-    GlobalRef<TFormSenha> ref_;
+    desktop::GlobalRef<TFormSenha> ref_;
     QString infUsuario_;
 };
 

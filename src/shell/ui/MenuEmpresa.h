@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "shell/CompanySelection.h"
-#include "shell/ui/SingleWindow.h"
+#include "desktop/ui/SingleWindow.h"
 
 class QAction;
 class QMenu;
@@ -87,7 +87,7 @@ private:
     void startFromSuite(const SuiteArguments& args);
     void selectCompany();
 
-    GlobalRef<TfoMenuEmpresa> ref_;
+    desktop::GlobalRef<TfoMenuEmpresa> ref_;
     CompanyListModel model_;
     bool catalogueOpen_ = false;
     int count_ = 0;

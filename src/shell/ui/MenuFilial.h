@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "shell/ui/SingleWindow.h"
+#include "desktop/ui/SingleWindow.h"
 
 class QComboBox;
 class QLabel;
@@ -35,7 +35,7 @@ protected:
 private:
     void fillBranchList();
 
-    GlobalRef<TMenuFilial> ref_;
+    desktop::GlobalRef<TMenuFilial> ref_;
 };
 
 extern TMenuFilial* MenuFilial;

@@ -3,7 +3,7 @@
 #include <QMainWindow>
 #include <functional>
 
-#include "shell/ui/SingleWindow.h"
+#include "desktop/ui/SingleWindow.h"
 
 class QAction;
 class QMenu;
@@ -56,7 +56,7 @@ private:
     void restorePlacement();
     void savePlacement();
 
-    GlobalRef<TfoMenuVocalis> ref_;
+    desktop::GlobalRef<TfoMenuVocalis> ref_;
     QList<QAction*> items_;
 };
 

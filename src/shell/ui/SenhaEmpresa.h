@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "shell/ui/SingleWindow.h"
+#include "desktop/ui/SingleWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -32,7 +32,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    GlobalRef<TfoSenhaEmpresa> ref_;
+    desktop::GlobalRef<TfoSenhaEmpresa> ref_;
 };
 
 extern TfoSenhaEmpresa* foSenhaEmpresa;

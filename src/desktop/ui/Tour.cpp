@@ -1,4 +1,4 @@
-#include "shell/ui/Tour.h"
+#include "desktop/ui/Tour.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "shell/ui/Program.h"
+#include "program/Program.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,11 +40,14 @@
 #include "shell/ui/MenuFilial.h"
 #include "shell/ui/MenuVocalis.h"
 #include "shell/ui/SenhaEmpresa.h"
-#include "shell/ui/Tour.h"
+#include "desktop/ui/Tour.h"
 #include "store/Database.h"
 #include "store/Table.h"
 
-namespace shell {
+namespace program {
+
+// The program assembles the shell's windows and every subsystem's.
+using namespace shell;
 
 namespace {
 
@@ -175,7 +178,7 @@ void registerTourSteps()
         return dlg;
     });
     tour::addStep("TfoSenhaEmpresa", [] {
-        return static_cast<QWidget*>(showSingle<TfoSenhaEmpresa>(foSenhaEmpresa));
+        return static_cast<QWidget*>(desktop::showSingle<TfoSenhaEmpresa>(foSenhaEmpresa));
     });
     clifor::registerLimiteCodigoTourStep();
     clifor::registerCadastroCliForTourSteps();
@@ -244,4 +247,4 @@ int runTour(const QString& outDir)
     return rc;
 }
 
-}  // namespace shell
+}  // namespace program

@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace shell {
+namespace program {
 
 // Every table of the program in the schema registry (shell, shared library, register...).
 void registerAllTables();
@@ -26,4 +26,4 @@ int runProgram(const QStringList& suiteArguments);
 // The screenshot tour on the installation of the current home folder.
 int runTour(const QString& outDir);
 
-}  // namespace shell
+}  // namespace program

@@ -6,7 +6,7 @@
 // reference (`TfoMenuVocalis* foMenuVocalis`) that its constructor sets and its
 // destructor clears, so a request for the window can tell whether it exists.
 
-namespace shell {
+namespace desktop {
 
 // Sets the reference on creation and clears it on destruction (only when it still
 // points at this window). A window class holds one of these as its first member.
@@ -40,4 +40,4 @@ W* showSingle(W*& ref, const std::function<W*()>& create = [] { return new W; })
     return ref;
 }
 
-}  // namespace shell
+}  // namespace desktop
