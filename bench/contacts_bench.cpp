@@ -87,7 +87,6 @@ std::shared_ptr<store::Database> benchDatabase()
     contacts::registerContactTables();
     db = benchsupport::largeRegister(
         benchsupport::benchHome("VV_CONTACTS_BENCH_DIR", QStringLiteral("/tmp/vv_contacts_bench")), gClients);
-    contacts::registerEquipmentTables();  // the clients' city order, beside the register's own
     contacts::createContactTables(*db);
     contacts::createEquipmentTables(*db);
     writeContacts(db);

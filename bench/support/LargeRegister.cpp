@@ -38,7 +38,6 @@ std::shared_ptr<store::Database> largeRegister(const QString& home, qint64 clien
     common::registerActivityLogTables();
     common::registerPermissionTables();
     clifor::registerTables();
-    consult::registerSearchOrders();
     if (!shell::catalogueExists() || shell::readCatalogue(*shell::catalogueDatabase()).isEmpty())
         demo::createInstallation();
     const QList<shell::CompanyRow> companies = shell::readCatalogue(*shell::catalogueDatabase());

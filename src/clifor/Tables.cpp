@@ -166,7 +166,20 @@ TableDef cliforTable()
         index(QStringLiteral("Fantasia/Cidade"), {"Filial", "FANTASIA", "CIDADE"}),
         index(QStringLiteral("Vendedor/Cidade/Nome"), {"Filial", "Cod_Vend1", "CIDADE", "NOME"}),
         index(QStringLiteral("Vendedor/Nome"), {"Filial", "Cod_Vend1", "NOME"}),
+        // The client searches' orders (over every branch).
+        index(QStringLiteral("Pesquisa Codigo"), {"Cod_Clifor"}),
+        index(QStringLiteral("Pesquisa Nome"), {"NOME"}),
+        index(QStringLiteral("Pesquisa Fantasia"), {"FANTASIA"}),
+        index(QStringLiteral("Pesquisa Fone"), {"TELEFONE1"}),
+        index(QStringLiteral("Pesquisa Cidade/Nome"), {"CIDADE", "NOME"}),
+        index(QStringLiteral("Pesquisa Bairro"), {"BAIRRO"}),
+        index(QStringLiteral("Pesquisa Endereco"), {"ENDERECO"}),
     };
+    // The equipment and contact windows list a branch's clients by city, then name.
+    IndexDef byCity;
+    byCity.name = QString::fromLatin1(kClientCityIndex);
+    byCity.fields = {QStringLiteral("Filial"), QStringLiteral("CIDADE"), QStringLiteral("NOME")};
+    def.indexes.append(byCity);
     return def;
 }
 

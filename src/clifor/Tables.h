@@ -18,6 +18,9 @@ namespace clifor {
 // reads, so that a fresh data directory can be created from the registry.
 void registerTables();
 
+// CLIFOR's order (branch, city, name), compared with case.
+inline constexpr const char* kClientCityIndex = "Filial/Cidade";
+
 // The code-interval table, one row per branch. Declared once, here; other
 // modules that keep it open (the branch data) take this definition.
 store::TableDef limitcodTable();

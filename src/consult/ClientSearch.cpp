@@ -19,7 +19,7 @@ const QString kName = QStringLiteral("NOME");
 
 struct OrderSpec {
     const char* caption;
-    const char* index;    // the order's index on CLIFOR
+    const char* index;    // the order's index, declared with CLIFOR
     QStringList fields;   // its fields; the first is the one searched
 };
 
@@ -70,32 +70,6 @@ QStringList searchOrderCaptions()
     return out;
 }
 
-void registerSearchOrders()
-{
-    store::SchemaRegistry& registry = store::SchemaRegistry::global();
-    std::optional<store::TableDef> def = registry.find(kClifor);
-    if (!def) {
-        clifor::registerTables();
-        def = registry.find(kClifor);
-        if (!def)
-            return;
-    }
-    bool added = false;
-    for (const OrderSpec& o : orders()) {
-        const QString name = QString::fromLatin1(o.index);
-        if (def->index(name))
-            continue;
-        store::IndexDef index;
-        index.name = name;
-        index.fields = o.fields;
-        index.caseInsensitive = true;
-        def->indexes.append(index);
-        added = true;
-    }
-    if (added)
-        registry.add(*def);
-}
-
 // ---------------------------------------------------------------------------------------
 
 struct QuickSearchList::Private {
@@ -108,7 +82,6 @@ struct QuickSearchList::Private {
 
 QuickSearchList::QuickSearchList(std::shared_ptr<store::Database> db) : d(std::make_unique<Private>())
 {
-    registerSearchOrders();
     d->db = std::move(db);
     d->model = std::make_unique<store::GridModel>(d->db, kClifor);
     d->model->setColumns({{kCode, QStringLiteral("CÓDIGO")},
@@ -130,7 +103,6 @@ store::GridModel& QuickSearchList::model()
 
 void QuickSearchList::setOrder(SearchOrder order)
 {
-    registerSearchOrders();
     const QString index = QString::fromLatin1(orderSpec(order).index);
     d->order = order;
     d->finder->close();

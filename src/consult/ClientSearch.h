@@ -23,12 +23,6 @@ QString& PesqAvancadaNome();
 enum class SearchOrder { Codigo, Nome, Fantasia, Fone, Cidade, Bairro, Endereco };
 QStringList searchOrderCaptions();  // "CÓDIGO", "NOME", ...
 
-// The quick search lists every branch's clients in orders the register's own indexes
-// (all led by the branch) do not give; this adds those orders to CLIFOR's definition.
-// Safe to call any number of times; the indexes are made in a data directory the first
-// time an order is used there.
-void registerSearchOrders();
-
 // The quick search's list: all of CLIFOR, of every branch, in one of the seven orders,
 // read lazily by a grid model; find-as-you-type moves to a row by one indexed search and
 // never narrows the list.

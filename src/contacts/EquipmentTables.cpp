@@ -60,21 +60,6 @@ QList<TableDef> definitions()
             units};
 }
 
-// The client list of the client-equipment window is read in (branch, city, name) order.
-void addClientCityOrder()
-{
-    store::SchemaRegistry& registry = store::SchemaRegistry::global();
-    std::optional<TableDef> clifor = registry.find(QStringLiteral("CLIFOR.DB"));
-    if (!clifor) {
-        clifor::registerTables();
-        clifor = registry.find(QStringLiteral("CLIFOR.DB"));
-    }
-    if (!clifor || clifor->index(QString::fromLatin1(kClientCityIndex)))
-        return;
-    clifor->indexes.append(index(kClientCityIndex, {"Filial", "CIDADE", "NOME"}));
-    registry.add(*clifor);
-}
-
 int highestPlusOne(store::Database& db, const QString& sql, const QVariantMap& params)
 {
     store::Query q(db.shared_from_this(), sql);
@@ -92,7 +77,6 @@ void registerEquipmentTables()
     for (const TableDef& def : definitions())
         if (!registry.lookup(def.fileName))
             registry.add(def);
-    addClientCityOrder();
 }
 
 QStringList equipmentTableNames()

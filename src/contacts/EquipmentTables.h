@@ -23,8 +23,8 @@ QStringList equipmentTableNames();
 // Creates the tables of equipmentTableNames() that `db` does not have yet.
 void createEquipmentTables(store::Database& db);
 
-// The name of CLIFOR's order (branch, city, name).
-inline constexpr const char* kClientCityIndex = "Filial/Cidade";
+// The name of CLIFOR's order (branch, city, name), declared with CLIFOR.
+using clifor::kClientCityIndex;
 
 // New codes are the highest code in use plus 1 (1 for an empty table or client).
 int nextEquipmentCode(store::Database& db);                      // within kEquipmentBranch

@@ -75,7 +75,6 @@ void registerAllTables()
     common::registerPermissionTables();
     common::registerActivityLogTables();
     clifor::registerTables();
-    consult::registerSearchOrders();
     contacts::registerEquipmentTables();
     contacts::registerContactTables();
 }

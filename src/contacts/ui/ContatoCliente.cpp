@@ -113,8 +113,6 @@ QVariant currentField(const QTableView* view, const store::GridModel& model, con
 
 std::shared_ptr<store::Database> companyDatabase(std::shared_ptr<store::Database> db)
 {
-    registerContactTables();
-    registerEquipmentTables();  // the clients' city order
     return db ? db : store::Aliases::database(QString::fromLatin1(clifor::kCompanyAlias));
 }
 

@@ -32,7 +32,6 @@ const QString kUnits = QStringLiteral("EquipCli.db");
 
 std::shared_ptr<store::Database> clientDatabase(std::shared_ptr<store::Database> clients)
 {
-    registerEquipmentTables();  // the register's city order
     return clients ? clients : clifor::databaseFor(QStringLiteral("CLIFOR.DB"), shell::loginContext());
 }
 
