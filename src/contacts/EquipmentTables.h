@@ -4,6 +4,8 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "clifor/Tables.h"
+
 namespace store {
 class Database;
 }

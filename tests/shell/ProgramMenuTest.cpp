@@ -21,7 +21,7 @@
 #include "shell/ui/MenuEmpresa.h"
 #include "shell/ui/MenuFilial.h"
 #include "shell/ui/MenuVocalis.h"
-#include "shell/ui/Program.h"
+#include "program/Program.h"
 #include "shell/ui/SenhaEmpresa.h"
 
 namespace {
@@ -42,7 +42,7 @@ class ProgramStartTest : public shelltest::ShellTest {};
 
 TEST_F(ProgramStartTest, TheLongLivedWindowsAreCreatedHiddenAndReleasedAtTheEnd)
 {
-    shell::createStartupObjects();
+    program::createStartupObjects();
     const QList<std::pair<const char*, const void*>> created{
         {"TfoMenuEmpresa", shell::foMenuEmpresa}, {"TfoTipoImpr", reports::foTipoImpr},
         {"TDMClifor", clifor::DMClifor},          {"TLimiteCodigo", clifor::LimiteCodigo},
@@ -55,7 +55,7 @@ TEST_F(ProgramStartTest, TheLongLivedWindowsAreCreatedHiddenAndReleasedAtTheEnd)
     // The print dialog is the one kept for the run: the last choice stays selected.
     QPointer<reports::TfoTipoImpr> printDialog = reports::foTipoImpr;
 
-    shell::destroyStartupObjects();
+    program::destroyStartupObjects();
     EXPECT_TRUE(printDialog.isNull());
     for (const void* ref : {static_cast<const void*>(shell::foMenuEmpresa), static_cast<const void*>(reports::foTipoImpr),
                             static_cast<const void*>(clifor::DMClifor), static_cast<const void*>(shell::MenuFilial)})
@@ -69,7 +69,7 @@ protected:
     void SetUp() override
     {
         demo::createInstallation();
-        shell::createStartupObjects();
+        program::createStartupObjects();
         shell::foMenuEmpresa->show();
         shell::foMenuEmpresa->Timer1.stop();  // the test chooses the company itself
         ASSERT_GT(shell::foMenuEmpresa->companyCount(), 0);
