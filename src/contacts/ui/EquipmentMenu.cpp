@@ -2,8 +2,9 @@
 
 #include "contacts/ui/CatalogueWindows.h"
 #include "contacts/ui/EquipamentoCliente.h"
-#include "contacts/ui/ListPanel.h"
+#include "common/ui/ListPanel.h"
 #include "shell/ui/SingleWindow.h"
+#include "common/StoreError.h"
 
 namespace contacts {
 
@@ -15,7 +16,7 @@ QWidget* open(W*& ref)
     try {
         return shell::showSingle<W>(ref);
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao abrir a janela : "), e);
+        common::showStoreError(QStringLiteral("Erro ao abrir a janela : "), e);
         return nullptr;
     }
 }
