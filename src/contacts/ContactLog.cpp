@@ -62,7 +62,7 @@ QString contactAuditText(const QVariant& client, const QVariant& pessoa, const Q
 // ---- SalespersonList ----
 
 SalespersonList::SalespersonList(std::shared_ptr<store::Database> db, int filial)
-    : common::TableList(std::move(db), QStringLiteral("Vendedor.DB"), {{"Cod_Vende", "Código"}, {"NOME_VENDE", "Nome"}},
+    : TableList(std::move(db), QStringLiteral("Vendedor.DB"), {{"Cod_Vende", "Código"}, {"NOME_VENDE", "Nome"}},
                 {{0, "", "Cod_Vende", true}, {1, "Nome", "NOME_VENDE"}}),
       filial_(filial)
 {
@@ -102,7 +102,7 @@ common::OrderedList::Found SalespersonList::find(const QString& text)
 
 ContactClientList::ContactClientList(std::shared_ptr<store::Database> clients,
                                      std::shared_ptr<store::Database> contacts, int filial)
-    : common::TableList(clients, QStringLiteral("CLIFOR.DB"), {{"Cod_Clifor", "Código"}, {"NOME", "Nome"}, {"CIDADE", "Cidade"}},
+    : TableList(clients, QStringLiteral("CLIFOR.DB"), {{"Cod_Clifor", "Código"}, {"NOME", "Nome"}, {"CIDADE", "Cidade"}},
                 {{0, "", "Cod_Clifor", true},
                  {1, "Nome do Cliente/Fornecedo", "NOME"},
                  {2, "Filial/Cidade", "CIDADE"}},

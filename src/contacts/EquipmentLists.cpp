@@ -30,23 +30,23 @@ std::unique_ptr<common::JoinedList> catalogueList(std::shared_ptr<store::Databas
     auto list = std::make_unique<common::JoinedList>(
         std::move(db), kCatalogueSelect, kCatalogueBody, QStringLiteral("A.COD_EQUIP"),
         QList<common::JoinedList::Column>{{"COD_EQUIP", "Código"},
-                                  {"DESCRICAO", "Descrição"},
-                                  {"TIPO", "Tipo"},
-                                  {"MARCA", "Marca"},
-                                  {"MODELO", "Modelo"},
-                                  {"VAZAO", "Vazão"},
-                                  {"PRESSAO", "Pressão"}},
+                                          {"DESCRICAO", "Descrição"},
+                                          {"TIPO", "Tipo"},
+                                          {"MARCA", "Marca"},
+                                          {"MODELO", "Modelo"},
+                                          {"VAZAO", "Vazão"},
+                                          {"PRESSAO", "Pressão"}},
         QList<common::JoinedOrder>{{0, "A.COD_EQUIP", true},
-                           {1, "A.DESCRICAO"},
-                           {2, "B.DESCRICAO"},
-                           {3, "C.DESCRICAO"},
-                           {4, "D.DESCRICAO"}});
+                                   {1, "A.DESCRICAO"},
+                                   {2, "B.DESCRICAO"},
+                                   {3, "C.DESCRICAO"},
+                                   {4, "D.DESCRICAO"}});
     list->setParams({{"fil", kEquipmentBranch}});
     return list;
 }
 
 UnitsList::UnitsList(std::shared_ptr<store::Database> db, int filial)
-    : common::JoinedList(std::move(db), kUnitsSelect, kUnitsBody, QStringLiteral("B.SEQ_EQUIP"),
+    : JoinedList(std::move(db), kUnitsSelect, kUnitsBody, QStringLiteral("B.SEQ_EQUIP"),
                  {{"SEQ_EQUIP", "Seq"},
                   {"DESCRICAO", "Descrição"},
                   {"TIPO", "Tipo"},
@@ -76,13 +76,13 @@ void UnitsList::setBranch(int filial)
 
 std::unique_ptr<common::TableList> codeDescriptionList(std::shared_ptr<store::Database> db, const QString& table)
 {
-    return std::make_unique<common::TableList>(std::move(db), table,
-                                       QList<QPair<QString, QString>>{{"Codigo", "Código"}, {"Descricao", "Descrição"}},
-                                       QList<common::TableOrder>{{0, "", "Codigo", true}, {1, "Descricao", "Descricao"}});
+    return std::make_unique<common::TableList>(
+        std::move(db), table, QList<QPair<QString, QString>>{{"Codigo", "Código"}, {"Descricao", "Descrição"}},
+        QList<common::TableOrder>{{0, "", "Codigo", true}, {1, "Descricao", "Descricao"}});
 }
 
 ClientList::ClientList(std::shared_ptr<store::Database> clients, std::shared_ptr<store::Database> equipment)
-    : common::TableList(std::move(clients), QStringLiteral("CLIFOR.DB"),
+    : TableList(std::move(clients), QStringLiteral("CLIFOR.DB"),
                 {{"Cod_Clifor", "Código"}, {"NOME", "Nome"}, {"CIDADE", "Cidade"}},
                 {{0, "", "Cod_Clifor", true},
                  {1, "Nome do Cliente/Fornecedo", "NOME"},
