@@ -12,10 +12,6 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
-namespace store {
-class Database;
-}
-
 namespace common {
 class ListPanel;
 }

@@ -11,10 +11,6 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
-namespace store {
-class Database;
-}
-
 namespace common {
 class ListPanel;
 }
