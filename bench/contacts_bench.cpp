@@ -27,7 +27,7 @@
 #include "contacts/ContactTables.h"
 #include "contacts/EquipmentTables.h"
 #include "contacts/ui/ContatoCliente.h"
-#include "contacts/ui/ListPanel.h"
+#include "common/ui/ListPanel.h"
 #include "demo/RowWriter.h"
 #include "desktop/ScriptedDialogs.h"
 #include "shell/LoginContext.h"

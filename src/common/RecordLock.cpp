@@ -64,4 +64,9 @@ bool MudaIndice(store::Table& table, const QString& indexName)
     }
 }
 
+bool entering(const store::Table& table)
+{
+    return table.state() == store::CursorState::Edit || table.state() == store::CursorState::Insert;
+}
+
 }  // namespace common

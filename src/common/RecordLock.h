@@ -24,4 +24,7 @@ bool GravaRegistro(store::Table& table);
 // Three failed attempts ask whether to try again; false when the operator stops.
 bool MudaIndice(store::Table& table, const QString& indexName);
 
+// Whether the cursor holds a row being entered (edit or insert).
+bool entering(const store::Table& table);
+
 }  // namespace common

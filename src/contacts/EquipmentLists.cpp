@@ -25,22 +25,22 @@ const QString kUnitsBody = QStringLiteral(
 
 }  // namespace
 
-std::unique_ptr<JoinedList> catalogueList(std::shared_ptr<store::Database> db)
+std::unique_ptr<common::JoinedList> catalogueList(std::shared_ptr<store::Database> db)
 {
-    auto list = std::make_unique<JoinedList>(
+    auto list = std::make_unique<common::JoinedList>(
         std::move(db), kCatalogueSelect, kCatalogueBody, QStringLiteral("A.COD_EQUIP"),
-        QList<JoinedList::Column>{{"COD_EQUIP", "Código"},
-                                  {"DESCRICAO", "Descrição"},
-                                  {"TIPO", "Tipo"},
-                                  {"MARCA", "Marca"},
-                                  {"MODELO", "Modelo"},
-                                  {"VAZAO", "Vazão"},
-                                  {"PRESSAO", "Pressão"}},
-        QList<JoinedOrder>{{0, "A.COD_EQUIP", true},
-                           {1, "A.DESCRICAO"},
-                           {2, "B.DESCRICAO"},
-                           {3, "C.DESCRICAO"},
-                           {4, "D.DESCRICAO"}});
+        QList<common::JoinedList::Column>{{"COD_EQUIP", "Código"},
+                                          {"DESCRICAO", "Descrição"},
+                                          {"TIPO", "Tipo"},
+                                          {"MARCA", "Marca"},
+                                          {"MODELO", "Modelo"},
+                                          {"VAZAO", "Vazão"},
+                                          {"PRESSAO", "Pressão"}},
+        QList<common::JoinedOrder>{{0, "A.COD_EQUIP", true},
+                                   {1, "A.DESCRICAO"},
+                                   {2, "B.DESCRICAO"},
+                                   {3, "C.DESCRICAO"},
+                                   {4, "D.DESCRICAO"}});
     list->setParams({{"fil", kEquipmentBranch}});
     return list;
 }
@@ -74,11 +74,11 @@ void UnitsList::setBranch(int filial)
     setClient(client_);
 }
 
-std::unique_ptr<TableList> codeDescriptionList(std::shared_ptr<store::Database> db, const QString& table)
+std::unique_ptr<common::TableList> codeDescriptionList(std::shared_ptr<store::Database> db, const QString& table)
 {
-    return std::make_unique<TableList>(std::move(db), table,
-                                       QList<QPair<QString, QString>>{{"Codigo", "Código"}, {"Descricao", "Descrição"}},
-                                       QList<TableOrder>{{0, "", "Codigo", true}, {1, "Descricao", "Descricao"}});
+    return std::make_unique<common::TableList>(
+        std::move(db), table, QList<QPair<QString, QString>>{{"Codigo", "Código"}, {"Descricao", "Descrição"}},
+        QList<common::TableOrder>{{0, "", "Codigo", true}, {1, "Descricao", "Descricao"}});
 }
 
 ClientList::ClientList(std::shared_ptr<store::Database> clients, std::shared_ptr<store::Database> equipment)

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "contacts/EquipmentTables.h"
-#include "contacts/OrderedList.h"
+#include "common/OrderedList.h"
 
 namespace contacts {
 
@@ -11,12 +11,12 @@ namespace contacts {
 // The catalogue of branch 1 with the descriptions of type, brand and model: "Código",
 // "Descrição", "Tipo", "Marca", "Modelo", "Vazão", "Pressão"; orders on the first five.
 // An entry whose type, brand or model does not exist is not listed.
-std::unique_ptr<JoinedList> catalogueList(std::shared_ptr<store::Database> db);
+std::unique_ptr<common::JoinedList> catalogueList(std::shared_ptr<store::Database> db);
 
 // One client's units (setClient) with their catalogue entry: "Seq", "Descrição", "Tipo",
 // "Marca", "Modelo", "Nº Série", "Vazão", "Pressão", "Observação"; orders on "Descrição" to
 // "Modelo". A unit whose entry, type, brand or model is missing is not listed.
-class UnitsList : public JoinedList {
+class UnitsList : public common::JoinedList {
 public:
     // `filial`: the branch the units are read under.
     explicit UnitsList(std::shared_ptr<store::Database> db, int filial = kEquipmentBranch);
@@ -30,11 +30,11 @@ private:
 };
 
 // Types, brands or models: "Código" and "Descrição", both orders.
-std::unique_ptr<TableList> codeDescriptionList(std::shared_ptr<store::Database> db, const QString& table);
+std::unique_ptr<common::TableList> codeDescriptionList(std::shared_ptr<store::Database> db, const QString& table);
 
 // The clients (never suppliers) of branch 1: "Código", "Nome", "Cidade", each an order.
 // With `onlyWithEquipment` just those owning a unit in `equipment` (EquipCli.db's database).
-class ClientList : public TableList {
+class ClientList : public common::TableList {
 public:
     ClientList(std::shared_ptr<store::Database> clients, std::shared_ptr<store::Database> equipment);
     void setOnlyWithEquipment(bool only);  // re-reads the list

@@ -1,5 +1,6 @@
 #include "reports/ReportSteps.h"
 
+#include "common/StoreError.h"
 #include "common/TextRoutines.h"
 #include "desktop/Dates.h"
 #include "desktop/Numbers.h"
@@ -8,7 +9,6 @@
 #include "clifor/Location.h"
 #include "shell/LoginContext.h"
 #include "store/Database.h"
-#include "store/Error.h"
 
 namespace reports {
 
@@ -48,9 +48,7 @@ std::optional<QDate> typedDate(const QString& text)
 
 void showReadError(const std::exception& e)
 {
-    const auto* storeError = dynamic_cast<const store::Error*>(&e);
-    const QString text = storeError ? storeError->text() : QString::fromLocal8Bit(e.what());
-    refuse(QStringLiteral("Erro ao ler os dados do relatório : ") + text);
+    common::showStoreError(QStringLiteral("Erro ao ler os dados do relatório : "), e);
 }
 
 std::shared_ptr<store::Database> companyDatabase()

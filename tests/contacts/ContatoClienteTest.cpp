@@ -27,7 +27,7 @@
 #include <QTest>
 
 #include "contacts/ui/ContatoCliente.h"
-#include "contacts/ui/ListPanel.h"
+#include "common/ui/ListPanel.h"
 #include "store/Query.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 namespace {
 
-using contacts::OrderedList;
+using common::OrderedList;
 using equipfixture::EquipmentData;
 
 QStringList shown(QAbstractItemModel& m, int col)

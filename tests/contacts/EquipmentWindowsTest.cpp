@@ -12,7 +12,7 @@
 #include "contacts/ui/CatalogueWindows.h"
 #include "contacts/ui/EquipamentoCliente.h"
 #include "contacts/ui/EquipmentMenu.h"
-#include "contacts/ui/ListPanel.h"
+#include "common/ui/ListPanel.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 
 #include "common/ModelRows.h"
 #include "common/OrderedList.h"
+#include "common/StoreError.h"
 #include "common/ui/ColumnLayout.h"
 #include "common/ui/OrderTitles.h"
 #include "desktop/Dialogs.h"
@@ -42,7 +43,7 @@ void SelecaoMultipla(const SelectionSource& source, QLineEdit* target)
         TFoSelecaoMultipla window(source, target, target ? target->window() : nullptr);
         desktop::execModal(window);
     } catch (const store::Error& e) {
-        desktop::dialogs().messageDlg(e.text(), desktop::MsgKind::Error, desktop::Buttons::Ok);
+        showStoreError(QString(), e);
     }
 }
 
@@ -181,7 +182,7 @@ void TFoSelecaoMultipla::Localizar()
     try {
         openList();
     } catch (const store::Error& e) {
-        desktop::dialogs().messageDlg(e.text(), desktop::MsgKind::Error, desktop::Buttons::Ok);
+        showStoreError(QString(), e);
     }
 }
 

@@ -10,9 +10,10 @@
 #include "clifor/Location.h"
 #include "contacts/EquipmentLists.h"
 #include "contacts/EquipmentTables.h"
-#include "contacts/ui/ListPanel.h"
+#include "common/ui/ListPanel.h"
 #include "store/Database.h"
 #include "store/Query.h"
+#include "common/StoreError.h"
 
 namespace contacts {
 
@@ -215,7 +216,7 @@ void TFoCadEquipamento::loadModels(const QVariant& brand)
         fillChoices(CbModelo, database(), QString::fromLatin1(kModelsOfBrand),
                     {{"mar", brand.isNull() ? QVariant(0) : brand}});
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao ler os modelos : "), e);
+        common::showStoreError(QStringLiteral("Erro ao ler os modelos : "), e);
     }
 }
 

@@ -30,7 +30,7 @@
 #include "contacts/EquipmentLists.h"
 #include "reports/ui/AgendaPanel.h"
 #include "contacts/EquipmentTables.h"
-#include "contacts/ui/ListPanel.h"
+#include "common/ui/ListPanel.h"
 #include "desktop/Dates.h"
 #include "desktop/Dialogs.h"
 #include "shell/ConfirmaSenha.h"
@@ -38,6 +38,8 @@
 #include "store/Database.h"
 #include "store/GridModel.h"
 #include "store/Query.h"
+#include "common/StoreError.h"
+#include "common/ui/WindowParts.h"
 
 namespace contacts {
 
@@ -151,16 +153,16 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     Paginas->setObjectName(QStringLiteral("Paginas"));
 
     // The salesperson chooser
-    PanelVendedor = namedPage("PanelVendedor");
-    salespersonPanel_ = new ListPanel(*salespersonList_, PanelVendedor);
-    nameParts(salespersonPanel_, "GridVendedor", "EdPesqVendedor");
+    PanelVendedor = common::namedPage("PanelVendedor");
+    salespersonPanel_ = new common::ListPanel(*salespersonList_, PanelVendedor);
+    salespersonPanel_->name("GridVendedor", "EdPesqVendedor");
     GridVendedor = salespersonPanel_->grid;
     EdPesqVendedor = salespersonPanel_->search;
     GridVendedor->setColumnWidth(0, 70);
     GridVendedor->setColumnWidth(1, 300);
-    BotaoOK = namedButton("BotaoOK", QStringLiteral("OK"), PanelVendedor);
-    BotaoFechar = namedButton("BotaoFechar", QStringLiteral("Fechar"), PanelVendedor);
-    BotaoImprimirAgenda = namedButton("BotaoImprimirAgenda", QStringLiteral("Imprimir Agenda"), PanelVendedor);
+    BotaoOK = common::namedButton("BotaoOK", QStringLiteral("OK"), PanelVendedor);
+    BotaoFechar = common::namedButton("BotaoFechar", QStringLiteral("Fechar"), PanelVendedor);
+    BotaoImprimirAgenda = common::namedButton("BotaoImprimirAgenda", QStringLiteral("Imprimir Agenda"), PanelVendedor);
     {
         auto* search = new QHBoxLayout;
         search->addWidget(salespersonPanel_->caption);
@@ -171,7 +173,7 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
         buttons->addWidget(BotaoFechar);
         buttons->addWidget(BotaoImprimirAgenda);
         auto* column = new QVBoxLayout;
-        column->addWidget(boldLabel(QStringLiteral("Vendedores"), PanelVendedor));
+        column->addWidget(common::boldLabel(QStringLiteral("Vendedores"), PanelVendedor));
         column->addWidget(GridVendedor, 1);
         column->addLayout(search);
         column->addLayout(buttons);
@@ -183,13 +185,13 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     Paginas->addWidget(PanelVendedor);
 
     // The agenda's print panel
-    PaginaAgenda = namedPage("PaginaAgenda");
+    PaginaAgenda = common::namedPage("PaginaAgenda");
     PanelAgenda = new reports::AgendaPanel(PaginaAgenda);
     PanelAgenda->setObjectName(QStringLiteral("PanelAgenda"));
     PanelAgenda->setFixedWidth(560);
     {
         auto* layout = new QVBoxLayout(PaginaAgenda);
-        layout->addWidget(boldLabel(QStringLiteral("Agenda de Contatos"), PaginaAgenda), 0, Qt::AlignHCenter);
+        layout->addWidget(common::boldLabel(QStringLiteral("Agenda de Contatos"), PaginaAgenda), 0, Qt::AlignHCenter);
         layout->addWidget(PanelAgenda, 0, Qt::AlignHCenter);
         layout->addStretch(1);
     }
@@ -200,16 +202,16 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     });
 
     // The tabs, under the current client's name
-    PanelCliente = namedPage("PanelCliente");
-    LbNomeCliente = boldLabel(QString(), PanelCliente);
+    PanelCliente = common::namedPage("PanelCliente");
+    LbNomeCliente = common::boldLabel(QString(), PanelCliente);
     LbNomeCliente->setObjectName(QStringLiteral("LbNomeCliente"));
     LbNomeCliente->setAlignment(Qt::AlignCenter);
     PageControl1 = new QTabWidget(PanelCliente);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabClientes = namedPage("TabClientes");
-    TabContatos = namedPage("TabContatos");
-    TabPessoas = namedPage("TabPessoas");
-    TabEquipamento = namedPage("TabEquipamento");
+    TabClientes = common::namedPage("TabClientes");
+    TabContatos = common::namedPage("TabContatos");
+    TabPessoas = common::namedPage("TabPessoas");
+    TabEquipamento = common::namedPage("TabEquipamento");
     PageControl1->addTab(TabClientes, QStringLiteral("Clientes/Fornec"));
     PageControl1->addTab(TabContatos, QStringLiteral("Contatos"));
     PageControl1->addTab(TabPessoas, QStringLiteral("Pessoas"));
@@ -223,8 +225,8 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     Paginas->addWidget(PanelCliente);
 
     // "Clientes/Fornec"
-    clientPanel_ = new ListPanel(*clientList_, TabClientes);
-    nameParts(clientPanel_, "GridClientes", "EdPesqCliente");
+    clientPanel_ = new common::ListPanel(*clientList_, TabClientes);
+    clientPanel_->name("GridClientes", "EdPesqCliente");
     GridClientes = clientPanel_->grid;
     EdPesqCliente = clientPanel_->search;
     GridClientes->setColumnWidth(0, 70);
@@ -237,8 +239,8 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     EdFone2 = readOnlyField("EdFone2", TabClientes);
     EdCnpj = readOnlyField("EdCnpj", TabClientes);
     EdInscEst = readOnlyField("EdInscEst", TabClientes);
-    BotaoContatos = namedButton("BotaoContatos", QStringLiteral("Contatos"), TabClientes);
-    BotaoVoltarClientes = namedButton("BotaoVoltarClientes", QStringLiteral("Voltar"), TabClientes);
+    BotaoContatos = common::namedButton("BotaoContatos", QStringLiteral("Contatos"), TabClientes);
+    BotaoVoltarClientes = common::namedButton("BotaoVoltarClientes", QStringLiteral("Voltar"), TabClientes);
     {
         auto* search = new QHBoxLayout;
         search->addWidget(clientPanel_->caption);
@@ -267,15 +269,15 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     // "Contatos": the list area above, the editor area below
     PanelLista = new QFrame(TabContatos);
     PanelLista->setObjectName(QStringLiteral("PanelLista"));
-    GridContatos = namedGrid("GridContatos", contactGrid_.get(), PanelLista);
+    GridContatos = common::namedGrid("GridContatos", contactGrid_.get(), PanelLista);
     GridContatos->horizontalHeader()->setStretchLastSection(true);
     GridContatos->setColumnWidth(0, 90);
     GridContatos->setColumnWidth(1, 110);
     GridContatos->setColumnWidth(2, 110);
-    BotaoIncluir = namedButton("BotaoIncluir", QStringLiteral("Incluir"), PanelLista);
-    BotaoAlterar = namedButton("BotaoAlterar", QStringLiteral("Alterar"), PanelLista);
-    BotaoExcluir = namedButton("BotaoExcluir", QStringLiteral("Excluir"), PanelLista);
-    BotaoVoltarContatos = namedButton("BotaoVoltarContatos", QStringLiteral("Voltar"), PanelLista);
+    BotaoIncluir = common::namedButton("BotaoIncluir", QStringLiteral("Incluir"), PanelLista);
+    BotaoAlterar = common::namedButton("BotaoAlterar", QStringLiteral("Alterar"), PanelLista);
+    BotaoExcluir = common::namedButton("BotaoExcluir", QStringLiteral("Excluir"), PanelLista);
+    BotaoVoltarContatos = common::namedButton("BotaoVoltarContatos", QStringLiteral("Voltar"), PanelLista);
     {
         auto* buttons = new QVBoxLayout;
         for (QPushButton* b : {BotaoIncluir, BotaoAlterar, BotaoExcluir, BotaoVoltarContatos})
@@ -295,8 +297,8 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     MmObservacoes = new QPlainTextEdit(PanelEditor);
     MmObservacoes->setObjectName(QStringLiteral("MmObservacoes"));
     MmObservacoes->setTabChangesFocus(true);
-    BotaoGravar = namedButton("BotaoGravar", QStringLiteral("Gravar"), PanelEditor);
-    BotaoCancelar = namedButton("BotaoCancelar", QStringLiteral("Cancelar"), PanelEditor);
+    BotaoGravar = common::namedButton("BotaoGravar", QStringLiteral("Gravar"), PanelEditor);
+    BotaoCancelar = common::namedButton("BotaoCancelar", QStringLiteral("Cancelar"), PanelEditor);
     {
         auto* form = new QFormLayout;
         form->addRow(QStringLiteral("Pessoa"), CbPessoa);
@@ -316,15 +318,15 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     }
 
     // "Pessoas"
-    GridPessoas = namedGrid("GridPessoas", personGrid_.get(), TabPessoas);
+    GridPessoas = common::namedGrid("GridPessoas", personGrid_.get(), TabPessoas);
     GridPessoas->horizontalHeader()->setStretchLastSection(true);
     GridPessoas->setColumnWidth(0, 40);
     GridPessoas->setColumnWidth(1, 220);
     GridPessoas->setColumnWidth(5, 200);
-    BotaoIncluirPessoa = namedButton("BotaoIncluirPessoa", QStringLiteral("Incluir"), TabPessoas);
-    BotaoAlterarPessoa = namedButton("BotaoAlterarPessoa", QStringLiteral("Alterar"), TabPessoas);
-    BotaoExcluirPessoa = namedButton("BotaoExcluirPessoa", QStringLiteral("Excluir"), TabPessoas);
-    BotaoVoltarPessoas = namedButton("BotaoVoltarPessoas", QStringLiteral("Voltar"), TabPessoas);
+    BotaoIncluirPessoa = common::namedButton("BotaoIncluirPessoa", QStringLiteral("Incluir"), TabPessoas);
+    BotaoAlterarPessoa = common::namedButton("BotaoAlterarPessoa", QStringLiteral("Alterar"), TabPessoas);
+    BotaoExcluirPessoa = common::namedButton("BotaoExcluirPessoa", QStringLiteral("Excluir"), TabPessoas);
+    BotaoVoltarPessoas = common::namedButton("BotaoVoltarPessoas", QStringLiteral("Voltar"), TabPessoas);
     EdNome = field("EdNome", 40, TabPessoas);
     EdCargo = field("EdCargo", 20, TabPessoas);
     EdTelefone = field("EdTelefone", 15, TabPessoas);
@@ -332,8 +334,8 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     EdEmail = field("EdEmail", 50, TabPessoas);
     EdAniversario = field("EdAniversario", 4, TabPessoas);
     EdAniversario->setMaximumWidth(60);
-    BotaoGravarPessoa = namedButton("BotaoGravarPessoa", QStringLiteral("Gravar"), TabPessoas);
-    BotaoCancelarPessoa = namedButton("BotaoCancelarPessoa", QStringLiteral("Cancelar"), TabPessoas);
+    BotaoGravarPessoa = common::namedButton("BotaoGravarPessoa", QStringLiteral("Gravar"), TabPessoas);
+    BotaoCancelarPessoa = common::namedButton("BotaoCancelarPessoa", QStringLiteral("Cancelar"), TabPessoas);
     {
         auto* listButtons = new QVBoxLayout;
         for (QPushButton* b : {BotaoIncluirPessoa, BotaoAlterarPessoa, BotaoExcluirPessoa, BotaoVoltarPessoas})
@@ -366,11 +368,11 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     }
 
     // "Equipamento": read only, in the order of its description
-    GridEquipamento = namedGrid("GridEquipamento", unitList_.get(), TabEquipamento);
+    GridEquipamento = common::namedGrid("GridEquipamento", unitList_.get(), TabEquipamento);
     GridEquipamento->horizontalHeader()->setStretchLastSection(true);
     GridEquipamento->setColumnWidth(0, 40);
     GridEquipamento->setColumnWidth(1, 200);
-    BotaoVoltarEquipamento = namedButton("BotaoVoltarEquipamento", QStringLiteral("Voltar"), TabEquipamento);
+    BotaoVoltarEquipamento = common::namedButton("BotaoVoltarEquipamento", QStringLiteral("Voltar"), TabEquipamento);
     {
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
@@ -392,7 +394,7 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     connect(BotaoImprimirAgenda, &QPushButton::clicked, this, [this] { BotaoImprimirAgendaClick(); });
     connect(GridClientes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { clientChanged(); });
     connect(CkSomenteComContatos, &QCheckBox::toggled, this, [this] { CkSomenteComContatosClick(); });
-    connect(clientPanel_, &ListPanel::rowActivated, this, [this] { BotaoContatosClick(); });
+    connect(clientPanel_, &common::ListPanel::rowActivated, this, [this] { BotaoContatosClick(); });
     connect(BotaoContatos, &QPushButton::clicked, this, [this] { BotaoContatosClick(); });
     connect(BotaoVoltarClientes, &QPushButton::clicked, this, [this] { BotaoVoltarClientesClick(); });
     connect(GridContatos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -445,7 +447,7 @@ void TFoCadContatoCliente::showEvent(QShowEvent* event)
         clientList_->setBranch(filial_);
         unitList_->setBranch(filial_);
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao abrir a tabela : "), e);
+        common::showStoreError(QStringLiteral("Erro ao abrir a tabela : "), e);
     }
     Paginas->setCurrentWidget(PanelVendedor);
     salespersonPanel_->load(0);
@@ -455,7 +457,7 @@ void TFoCadContatoCliente::showEvent(QShowEvent* event)
 void TFoCadContatoCliente::closeEvent(QCloseEvent* event)
 {
     for (store::Table* t : {&contatos_, &pessoas_}) {
-        if (entering(*t))
+        if (common::entering(*t))
             t->cancel();
         t->close();
     }
@@ -502,7 +504,7 @@ void TFoCadContatoCliente::CkSomenteComContatosClick()
     try {
         clientList_->setOnlyWithContacts(CkSomenteComContatos->isChecked());
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
+        common::showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
     }
     clientPanel_->moveTo(0);
     clientChanged();
@@ -513,9 +515,9 @@ bool TFoCadContatoCliente::clientPending()
     // A person or a contact being entered belongs to the client whose log is open: the
     // operator saves or cancels it before another client can be chosen.
     QString what;
-    if (entering(pessoas_))
+    if (common::entering(pessoas_))
         what = QStringLiteral("a pessoa");
-    else if (entering(contatos_))
+    else if (common::entering(contatos_))
         what = QStringLiteral("o contato");
     else
         return false;
@@ -542,7 +544,7 @@ void TFoCadContatoCliente::BotaoContatosClick()
         try {
             read();
         } catch (const std::exception& e) {
-            showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
+            common::showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
         }
     }
     showOnlyTabs({TabContatos, TabPessoas, TabEquipamento}, TabContatos);
@@ -560,7 +562,7 @@ void TFoCadContatoCliente::BotaoVoltarContatosClick()
 void TFoCadContatoCliente::contatosTabEntered()
 {
     // A contact being entered keeps its editor; otherwise the list is worked in.
-    if (entering(contatos_))
+    if (common::entering(contatos_))
         return;
     editContact(false);
 }
@@ -575,7 +577,7 @@ void TFoCadContatoCliente::reloadContacts(const QVariant& numberToShow)
 
 void TFoCadContatoCliente::showSelectedContact()
 {
-    if (entering(contatos_))
+    if (common::entering(contatos_))
         return;
     const QModelIndex i = GridContatos->currentIndex();
     auto value = [&](const char* field) {
@@ -671,9 +673,9 @@ void TFoCadContatoCliente::BotaoIncluirClick()
         fillPersonChoice();
         startContact(contatos_, filial_, client_, salesperson_);
     } catch (const std::exception& e) {
-        if (entering(contatos_))
+        if (common::entering(contatos_))
             contatos_.cancel();
-        showStoreError(QStringLiteral("Erro ao incluir : "), e);
+        common::showStoreError(QStringLiteral("Erro ao incluir : "), e);
         return;
     }
     showInEditor(QVariant(), QDate(), QDate(), QString());
@@ -686,7 +688,7 @@ void TFoCadContatoCliente::BotaoAlterarClick()
         if (!findSelectedContact())
             return;
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao alterar : "), e);
+        common::showStoreError(QStringLiteral("Erro ao alterar : "), e);
         return;
     }
     if (!confirmContactAccess(QStringLiteral("A")) || !common::EditaRegistro(contatos_))
@@ -695,7 +697,7 @@ void TFoCadContatoCliente::BotaoAlterarClick()
         fillPersonChoice();
     } catch (const std::exception& e) {
         contatos_.cancel();
-        showStoreError(QStringLiteral("Erro ao alterar : "), e);
+        common::showStoreError(QStringLiteral("Erro ao alterar : "), e);
         return;
     }
     showInEditor(contatos_.value(QStringLiteral("PessoaContato")), contatos_.value(QStringLiteral("DataContato")).toDate(),
@@ -710,7 +712,7 @@ void TFoCadContatoCliente::BotaoExcluirClick()
         if (!findSelectedContact())
             return;
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao excluir : "), e);
+        common::showStoreError(QStringLiteral("Erro ao excluir : "), e);
         return;
     }
     if (!confirmContactAccess(QStringLiteral("E")))
@@ -720,7 +722,7 @@ void TFoCadContatoCliente::BotaoExcluirClick()
         try {
             contatos_.remove();
         } catch (const std::exception& e) {
-            showStoreError(QStringLiteral("Erro ao excluir : "), e);
+            common::showStoreError(QStringLiteral("Erro ao excluir : "), e);
         }
         reloadContacts();
     }
@@ -729,7 +731,7 @@ void TFoCadContatoCliente::BotaoExcluirClick()
 
 void TFoCadContatoCliente::BotaoGravarClick()
 {
-    if (!entering(contatos_))
+    if (!common::entering(contatos_))
         return;
     QVariant data, prox;
     if (!readDate(EdDataContato, data) || !readDate(EdProxContato, prox))
@@ -745,7 +747,7 @@ void TFoCadContatoCliente::BotaoGravarClick()
     } catch (const std::exception& e) {
         // A key violation (another workstation took the number) or a locked record: the
         // contact stays in the editor to be corrected or cancelled.
-        showStoreError(QString(), e);
+        common::showStoreError(QString(), e);
         return;
     }
     const QVariant number = contatos_.value(QStringLiteral("NumContato"));
@@ -756,7 +758,7 @@ void TFoCadContatoCliente::BotaoGravarClick()
 void TFoCadContatoCliente::BotaoCancelarClick()
 {
     const QVariant number = currentField(GridContatos, *contactGrid_, QStringLiteral("NumContato"));
-    if (entering(contatos_))
+    if (common::entering(contatos_))
         contatos_.cancel();
     editContact(false);
     reloadContacts(number);
@@ -771,9 +773,9 @@ void TFoCadContatoCliente::BotaoIncluirPessoaClick()
         pessoas_.setValue(QStringLiteral("Cod_CliFor"), client_);
         pessoas_.setValue(QStringLiteral("Sequencia"), seq);
     } catch (const std::exception& e) {
-        if (entering(pessoas_))
+        if (common::entering(pessoas_))
             pessoas_.cancel();
-        showStoreError(QStringLiteral("Erro ao incluir : "), e);
+        common::showStoreError(QStringLiteral("Erro ao incluir : "), e);
         return;
     }
     for (QLineEdit* e : {EdNome, EdCargo, EdTelefone, EdCelular, EdEmail, EdAniversario})
@@ -787,7 +789,7 @@ void TFoCadContatoCliente::BotaoAlterarPessoaClick()
         if (!findSelectedPerson())
             return;
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao alterar : "), e);
+        common::showStoreError(QStringLiteral("Erro ao alterar : "), e);
         return;
     }
     if (!common::EditaRegistro(pessoas_))
@@ -813,7 +815,7 @@ void TFoCadContatoCliente::BotaoExcluirPessoaClick()
         if (findSelectedPerson())
             pessoas_.remove();
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao excluir : "), e);
+        common::showStoreError(QStringLiteral("Erro ao excluir : "), e);
     }
     reloadPersons();
     personsChanged();
@@ -823,19 +825,19 @@ void TFoCadContatoCliente::BotaoExcluirPessoaClick()
 void TFoCadContatoCliente::personsChanged()
 {
     // A contact being entered keeps the choice it was opened with.
-    if (entering(contatos_))
+    if (common::entering(contatos_))
         return;
     try {
         fillPersonChoice();
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
+        common::showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
     }
     showSelectedContact();
 }
 
 void TFoCadContatoCliente::BotaoGravarPessoaClick()
 {
-    if (!entering(pessoas_))
+    if (!common::entering(pessoas_))
         return;
     try {
         pessoas_.setValue(QStringLiteral("Nome"), EdNome->text());
@@ -846,7 +848,7 @@ void TFoCadContatoCliente::BotaoGravarPessoaClick()
         pessoas_.setValue(QStringLiteral("Aniversario"), EdAniversario->text());
         pessoas_.post();
     } catch (const std::exception& e) {
-        showStoreError(QString(), e);
+        common::showStoreError(QString(), e);
         return;
     }
     const QVariant seq = pessoas_.value(QStringLiteral("Sequencia"));
@@ -858,7 +860,7 @@ void TFoCadContatoCliente::BotaoGravarPessoaClick()
 void TFoCadContatoCliente::BotaoCancelarPessoaClick()
 {
     const QVariant seq = currentField(GridPessoas, *personGrid_, QStringLiteral("Sequencia"));
-    if (entering(pessoas_))
+    if (common::entering(pessoas_))
         pessoas_.cancel();
     editPerson(false);
     reloadPersons(seq);
@@ -869,7 +871,7 @@ QWidget* openContatos()
     try {
         return desktop::showSingle<TFoCadContatoCliente>(foCadContatoCliente);
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao abrir a janela : "), e);
+        common::showStoreError(QStringLiteral("Erro ao abrir a janela : "), e);
         return nullptr;
     }
 }

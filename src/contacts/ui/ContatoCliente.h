@@ -26,10 +26,13 @@ class Database;
 class GridModel;
 }  // namespace store
 
+namespace common {
+class ListPanel;
+}
+
 namespace contacts {
 
 class ContactClientList;
-class ListPanel;
 class SalespersonList;
 class UnitsList;
 
@@ -108,8 +111,8 @@ public:
     QTableView* GridEquipamento = nullptr;
     QPushButton* BotaoVoltarEquipamento = nullptr;
 
-    ListPanel& salespeople() { return *salespersonPanel_; }
-    ListPanel& clients() { return *clientPanel_; }
+    common::ListPanel& salespeople() { return *salespersonPanel_; }
+    common::ListPanel& clients() { return *clientPanel_; }
     int salesperson() const { return salesperson_; }  // the one chosen with "OK"
     int client() const { return client_; }            // the client whose log is open
     store::Table& contact() { return contatos_; }
@@ -165,8 +168,8 @@ private:
     std::unique_ptr<UnitsList> unitList_;
     std::unique_ptr<store::GridModel> contactGrid_;
     std::unique_ptr<store::GridModel> personGrid_;
-    ListPanel* salespersonPanel_ = nullptr;
-    ListPanel* clientPanel_ = nullptr;
+    common::ListPanel* salespersonPanel_ = nullptr;
+    common::ListPanel* clientPanel_ = nullptr;
     store::Table contatos_;
     store::Table pessoas_;
     int filial_ = 0;

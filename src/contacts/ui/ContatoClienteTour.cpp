@@ -5,7 +5,7 @@
 #include <QTableView>
 
 #include "contacts/ui/ContatoCliente.h"
-#include "contacts/ui/ListPanel.h"
+#include "common/ui/ListPanel.h"
 #include "reports/ui/AgendaPanel.h"
 #include "desktop/ui/Tour.h"
 

@@ -1,7 +1,6 @@
 #include "contacts/ui/EquipamentoCliente.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,11 +15,13 @@
 #include "common/RecordLock.h"
 #include "contacts/EquipmentLists.h"
 #include "contacts/EquipmentTables.h"
-#include "contacts/ui/CatalogueWindows.h"
 #include "common/ui/KeyPreview.h"
-#include "contacts/ui/ListPanel.h"
+#include "common/ui/ListPanel.h"
+#include "common/ui/WindowParts.h"
+#include "contacts/ui/CatalogueWindows.h"
 #include "desktop/Dialogs.h"
 #include "shell/LoginContext.h"
+#include "common/StoreError.h"
 
 namespace contacts {
 
@@ -39,10 +40,9 @@ std::shared_ptr<store::Database> clientDatabase(std::shared_ptr<store::Database>
 
 TFoCadEquipamentoCliente::TFoCadEquipamentoCliente(std::shared_ptr<store::Database> db,
                                                    std::shared_ptr<store::Database> clients, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : common::RecordWindow(equipmentDatabase(std::move(db)), kUnits, parent),
       ref_(foCadEquipamentoCliente, this),
-      db_(equipmentDatabase(std::move(db))),
-      table_(db_, kUnits)
+      db_(record().database())
 {
     clientList_ = std::make_unique<ClientList>(clientDatabase(std::move(clients)), db_);
     unitList_ = std::make_unique<UnitsList>(db_);
@@ -54,16 +54,16 @@ TFoCadEquipamentoCliente::TFoCadEquipamentoCliente(std::shared_ptr<store::Databa
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabClientes = namedPage("TabClientes");
-    TabEquipamentos = namedPage("TabEquipamentos");
-    TabCadastro = namedPage("TabCadastro");
+    TabClientes = common::namedPage("TabClientes");
+    TabEquipamentos = common::namedPage("TabEquipamentos");
+    TabCadastro = common::namedPage("TabCadastro");
     PageControl1->addTab(TabClientes, QStringLiteral("Clientes"));
     PageControl1->addTab(TabEquipamentos, QStringLiteral("Equipamentos"));
     PageControl1->addTab(TabCadastro, QStringLiteral("Cadastro"));
 
     // "Clientes"
-    clientPanel_ = new ListPanel(*clientList_, TabClientes);
-    nameParts(clientPanel_, "GridClientes", "EdPesqCliente");
+    clientPanel_ = new common::ListPanel(*clientList_, TabClientes);
+    clientPanel_->name("GridClientes", "EdPesqCliente");
     GridClientes = clientPanel_->grid;
     EdPesqCliente = clientPanel_->search;
     GridClientes->setColumnWidth(0, 70);
@@ -71,7 +71,7 @@ TFoCadEquipamentoCliente::TFoCadEquipamentoCliente(std::shared_ptr<store::Databa
     GridClientes->setColumnWidth(2, 220);
     CkSomenteComEquipamento = new QCheckBox(QStringLiteral("Somente clientes com Equipamento"), TabClientes);
     CkSomenteComEquipamento->setObjectName(QStringLiteral("CkSomenteComEquipamento"));
-    BotaoFechar = namedButton("BotaoFechar", QStringLiteral("Fechar"), TabClientes);
+    BotaoFechar = common::namedButton("BotaoFechar", QStringLiteral("Fechar"), TabClientes);
     {
         auto* bar = new QHBoxLayout;
         bar->addWidget(clientPanel_->caption);
@@ -84,18 +84,18 @@ TFoCadEquipamentoCliente::TFoCadEquipamentoCliente(std::shared_ptr<store::Databa
     }
 
     // "Equipamentos"
-    LbEquipamentos = boldLabel(QStringLiteral("Equipamentos do Cliente"), TabEquipamentos);
-    unitPanel_ = new ListPanel(*unitList_, TabEquipamentos);
-    nameParts(unitPanel_, "GridEquipamentos", "EdPesqEquipamento");
+    LbEquipamentos = common::boldLabel(QStringLiteral("Equipamentos do Cliente"), TabEquipamentos);
+    unitPanel_ = new common::ListPanel(*unitList_, TabEquipamentos);
+    unitPanel_->name("GridEquipamentos", "EdPesqEquipamento");
     GridEquipamentos = unitPanel_->grid;
     EdPesqEquipamento = unitPanel_->search;
     GridEquipamentos->setColumnWidth(0, 40);
     GridEquipamentos->setColumnWidth(1, 200);
     GridEquipamentos->setColumnWidth(2, 170);
-    BotaoIncluir = namedButton("BotaoIncluir", QStringLiteral("Incluir"), TabEquipamentos);
-    BotaoAlterar = namedButton("BotaoAlterar", QStringLiteral("Alterar"), TabEquipamentos);
-    BotaoExcluir = namedButton("BotaoExcluir", QStringLiteral("Excluir"), TabEquipamentos);
-    BotaoVoltar = namedButton("BotaoVoltar", QStringLiteral("Voltar"), TabEquipamentos);
+    BotaoIncluir = common::namedButton("BotaoIncluir", QStringLiteral("Incluir"), TabEquipamentos);
+    BotaoAlterar = common::namedButton("BotaoAlterar", QStringLiteral("Alterar"), TabEquipamentos);
+    BotaoExcluir = common::namedButton("BotaoExcluir", QStringLiteral("Excluir"), TabEquipamentos);
+    BotaoVoltar = common::namedButton("BotaoVoltar", QStringLiteral("Voltar"), TabEquipamentos);
     {
         auto* bar = new QHBoxLayout;
         bar->addWidget(unitPanel_->caption);
@@ -109,9 +109,9 @@ TFoCadEquipamentoCliente::TFoCadEquipamentoCliente(std::shared_ptr<store::Databa
     }
 
     // "Cadastro"
-    LbEscolher = boldLabel(QStringLiteral("Escolher um Equipamento"), TabCadastro);
-    cataloguePanel_ = new ListPanel(*catalogueList_, TabCadastro);
-    nameParts(cataloguePanel_, "GridCatalogo", "EdPesqCatalogo");
+    LbEscolher = common::boldLabel(QStringLiteral("Escolher um Equipamento"), TabCadastro);
+    cataloguePanel_ = new common::ListPanel(*catalogueList_, TabCadastro);
+    cataloguePanel_->name("GridCatalogo", "EdPesqCatalogo");
     GridCatalogo = cataloguePanel_->grid;
     EdPesqCatalogo = cataloguePanel_->search;
     GridCatalogo->setColumnWidth(1, 220);
@@ -125,8 +125,8 @@ TFoCadEquipamentoCliente::TFoCadEquipamentoCliente(std::shared_ptr<store::Databa
     EdObservacao = new QLineEdit(TabCadastro);
     EdObservacao->setObjectName(QStringLiteral("EdObservacao"));
     EdObservacao->setMaxLength(60);
-    BotaoGravar = namedButton("BotaoGravar", QStringLiteral("Gravar"), TabCadastro);
-    BotaoCancelar = namedButton("BotaoCancelar", QStringLiteral("Cancelar"), TabCadastro);
+    BotaoGravar = common::namedButton("BotaoGravar", QStringLiteral("Gravar"), TabCadastro);
+    BotaoCancelar = common::namedButton("BotaoCancelar", QStringLiteral("Cancelar"), TabCadastro);
     {
         auto* search = new QHBoxLayout;
         search->addWidget(cataloguePanel_->caption);
@@ -152,14 +152,14 @@ TFoCadEquipamentoCliente::TFoCadEquipamentoCliente(std::shared_ptr<store::Databa
     layout->addWidget(PageControl1);
     resize(1040, 480);
 
-    connect(clientPanel_, &ListPanel::rowActivated, this, [this](int row) { ClienteDblClick(row); });
+    connect(clientPanel_, &common::ListPanel::rowActivated, this, [this](int row) { ClienteDblClick(row); });
     connect(CkSomenteComEquipamento, &QCheckBox::toggled, this, [this] { CkSomenteComEquipamentoClick(); });
     connect(BotaoFechar, &QPushButton::clicked, this, [this] { close(); });
     connect(BotaoIncluir, &QPushButton::clicked, this, [this] { BotaoIncluirClick(); });
     connect(BotaoAlterar, &QPushButton::clicked, this, [this] { BotaoAlterarClick(); });
     connect(BotaoExcluir, &QPushButton::clicked, this, [this] { BotaoExcluirClick(); });
     connect(BotaoVoltar, &QPushButton::clicked, this, [this] { BotaoVoltarClick(); });
-    connect(cataloguePanel_, &ListPanel::rowActivated, this, [this](int row) { CatalogoDblClick(row); });
+    connect(cataloguePanel_, &common::ListPanel::rowActivated, this, [this](int row) { CatalogoDblClick(row); });
     connect(BotaoGravar, &QPushButton::clicked, this, [this] { BotaoGravarClick(); });
     connect(BotaoCancelar, &QPushButton::clicked, this, [this] { BotaoCancelarClick(); });
 }
@@ -173,7 +173,7 @@ int TFoCadEquipamentoCliente::client() const
 
 void TFoCadEquipamentoCliente::showOnly(QWidget* page)
 {
-    showOnlyTab(PageControl1, page);
+    common::showOnlyTab(PageControl1, page);
 }
 
 void TFoCadEquipamentoCliente::showEvent(QShowEvent* event)
@@ -181,12 +181,7 @@ void TFoCadEquipamentoCliente::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    try {
-        if (!table_.isOpen())
-            table_.open();
-    } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao abrir a tabela : "), e);
-    }
+    openTable();
     showOnly(TabClientes);
     cataloguePanel_->load(0);
     clientPanel_->load(1);
@@ -195,20 +190,12 @@ void TFoCadEquipamentoCliente::showEvent(QShowEvent* event)
     EdPesqCliente->setFocus();
 }
 
-void TFoCadEquipamentoCliente::closeEvent(QCloseEvent* event)
-{
-    if (entering(table_))
-        table_.cancel();
-    table_.close();
-    QWidget::closeEvent(event);
-}
-
 void TFoCadEquipamentoCliente::CkSomenteComEquipamentoClick()
 {
     try {
         clientList_->setOnlyWithEquipment(CkSomenteComEquipamento->isChecked());
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
+        common::showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
     }
     clientPanel_->moveTo(0);
 }
@@ -243,18 +230,14 @@ QVariantList TFoCadEquipamentoCliente::selectedUnit() const
 
 void TFoCadEquipamentoCliente::BotaoIncluirClick()
 {
-    try {
+    const bool started = startEntry([this](store::Table& t) {
         const int seq = nextUnitNumber(*db_, client());
-        table_.append();
-        table_.setValue(QStringLiteral("Filial"), kEquipmentBranch);
-        table_.setValue(QStringLiteral("Cod_CliFor"), client());
-        table_.setValue(QStringLiteral("Seq_Equip"), seq);
-    } catch (const std::exception& e) {
-        if (entering(table_))
-            table_.cancel();
-        showStoreError(QStringLiteral("Erro ao incluir : "), e);
+        t.setValue(QStringLiteral("Filial"), kEquipmentBranch);
+        t.setValue(QStringLiteral("Cod_CliFor"), client());
+        t.setValue(QStringLiteral("Seq_Equip"), seq);
+    });
+    if (!started)
         return;
-    }
     chosenEquipment_ = QVariant();
     for (QLineEdit* e : {EdEquipamento, EdNumSerie, EdObservacao})
         e->clear();
@@ -264,26 +247,16 @@ void TFoCadEquipamentoCliente::BotaoIncluirClick()
 
 void TFoCadEquipamentoCliente::BotaoAlterarClick()
 {
-    const QVariantList key = selectedUnit();
-    if (key.isEmpty())
+    if (!editEntry(selectedUnit()))
         return;
-    try {
-        if (!table_.findKey(key))
-            return;
-    } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao alterar : "), e);
-        return;
-    }
-    if (!common::EditaRegistro(table_))
-        return;
-    chosenEquipment_ = table_.value(QStringLiteral("Cod_Equip"));
-    EdNumSerie->setText(table_.value(QStringLiteral("NumSerie")).toString());
-    EdObservacao->setText(table_.value(QStringLiteral("Observacao")).toString());
+    chosenEquipment_ = record().value(QStringLiteral("Cod_Equip"));
+    EdNumSerie->setText(record().value(QStringLiteral("NumSerie")).toString());
+    EdObservacao->setText(record().value(QStringLiteral("Observacao")).toString());
     EdEquipamento->clear();
     cataloguePanel_->load(0);
     if (!chosenEquipment_.isNull()) {
-        const OrderedList::Found found = catalogueList_->find(chosenEquipment_.toString());
-        if (found.outcome == OrderedList::Found::Row) {
+        const common::OrderedList::Found found = catalogueList_->find(chosenEquipment_.toString());
+        if (found.outcome == common::OrderedList::Found::Row) {
             cataloguePanel_->moveTo(found.row);
             EdEquipamento->setText(catalogueList_->value(found.row, QStringLiteral("DESCRICAO")).toString());
         }
@@ -294,23 +267,19 @@ void TFoCadEquipamentoCliente::BotaoAlterarClick()
 
 void TFoCadEquipamentoCliente::BotaoExcluirClick()
 {
-    if (desktop::dialogs().messageDlg(QStringLiteral("Confirma exclusão do registro"), desktop::MsgKind::Confirmation,
-                                      desktop::Buttons::YesNo) == desktop::Answer::Yes) {
-        const QVariantList key = selectedUnit();
-        try {
-            if (!key.isEmpty() && table_.findKey(key))
-                table_.remove();
-        } catch (const std::exception& e) {
-            showStoreError(QStringLiteral("Erro ao excluir : "), e);
-        }
+    const auto confirmed = [] {
+        return desktop::dialogs().messageDlg(QStringLiteral("Confirma exclusão do registro"),
+                                             desktop::MsgKind::Confirmation,
+                                             desktop::Buttons::YesNo) == desktop::Answer::Yes;
+    };
+    if (removeEntry(selectedUnit(), confirmed, false) != Removal::Declined)
         unitPanel_->reload();
-    }
     GridEquipamentos->setFocus();
 }
 
 void TFoCadEquipamentoCliente::CatalogoDblClick(int row)
 {
-    if (!entering(table_))
+    if (!common::entering(record()))
         return;
     chosenEquipment_ = catalogueList_->value(row, QStringLiteral("COD_EQUIP"));
     EdEquipamento->setText(catalogueList_->value(row, QStringLiteral("DESCRICAO")).toString());
@@ -318,27 +287,22 @@ void TFoCadEquipamentoCliente::CatalogoDblClick(int row)
 
 void TFoCadEquipamentoCliente::BotaoGravarClick()
 {
-    if (!entering(table_))
+    if (!common::entering(record()))
         return;
-    try {
-        table_.setValue(QStringLiteral("Cod_Equip"), chosenEquipment_);
-        table_.setValue(QStringLiteral("NumSerie"), EdNumSerie->text());
-        table_.setValue(QStringLiteral("Observacao"), EdObservacao->text());
-    } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao gravar : "), e);
-        return;
-    }
     // A refused write (another workstation numbered a unit of this client at the same
     // moment, the record is locked) keeps the unit on screen.
-    if (!common::GravaRegistro(table_))
-        return;
-    endEntry();
+    const bool saved = saveEntry([this](store::Table& t) {
+        t.setValue(QStringLiteral("Cod_Equip"), chosenEquipment_);
+        t.setValue(QStringLiteral("NumSerie"), EdNumSerie->text());
+        t.setValue(QStringLiteral("Observacao"), EdObservacao->text());
+    });
+    if (saved)
+        endEntry();
 }
 
 void TFoCadEquipamentoCliente::BotaoCancelarClick()
 {
-    if (entering(table_))
-        table_.cancel();
+    cancelEntry();
     endEntry();
 }
 

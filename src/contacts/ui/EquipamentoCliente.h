@@ -1,8 +1,8 @@
 #pragma once
-#include "contacts/OrderedList.h"
-#include <QWidget>
 #include <memory>
 
+#include "common/OrderedList.h"
+#include "common/ui/RecordWindow.h"
 #include "desktop/ui/SingleWindow.h"
 #include "store/Table.h"
 
@@ -13,20 +13,19 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
-namespace store {
-class Database;
+namespace common {
+class ListPanel;
 }
 
 namespace contacts {
 
 class ClientList;
-class ListPanel;
 class UnitsList;
 
 // "Cadastro de Equipamentos de Cliente": the clients of branch 1 ("Clientes"), the units
 // of the client double-clicked ("Equipamentos") and the entry of one unit, whose catalogue
 // entry is chosen by a double click in the catalogue ("Cadastro"). One tab at a time.
-class TFoCadEquipamentoCliente : public QWidget {
+class TFoCadEquipamentoCliente : public common::RecordWindow {
     Q_OBJECT
 public:
     // `db`: where the equipment tables are (default: the open company); `clients`: where
@@ -62,11 +61,10 @@ public:
     QPushButton* BotaoGravar = nullptr;
     QPushButton* BotaoCancelar = nullptr;
 
-    ListPanel& clients() { return *clientPanel_; }
-    ListPanel& units() { return *unitPanel_; }
-    ListPanel& catalogue() { return *cataloguePanel_; }
+    common::ListPanel& clients() { return *clientPanel_; }
+    common::ListPanel& units() { return *unitPanel_; }
+    common::ListPanel& catalogue() { return *cataloguePanel_; }
     int client() const;  // the client whose units are shown
-    store::Table& record() { return table_; }
 
     void ClienteDblClick(int row);
     void CkSomenteComEquipamentoClick();
@@ -80,7 +78,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void showOnly(QWidget* tab);
@@ -92,11 +89,10 @@ private:
     std::shared_ptr<store::Database> db_;
     std::unique_ptr<ClientList> clientList_;
     std::unique_ptr<UnitsList> unitList_;
-    std::unique_ptr<JoinedList> catalogueList_;
-    ListPanel* clientPanel_ = nullptr;
-    ListPanel* unitPanel_ = nullptr;
-    ListPanel* cataloguePanel_ = nullptr;
-    store::Table table_;
+    std::unique_ptr<common::JoinedList> catalogueList_;
+    common::ListPanel* clientPanel_ = nullptr;
+    common::ListPanel* unitPanel_ = nullptr;
+    common::ListPanel* cataloguePanel_ = nullptr;
     QVariant chosenEquipment_;  // the unit's catalogue entry while it is entered
 };
 

@@ -2,7 +2,8 @@
 
 #include "contacts/ui/CatalogueWindows.h"
 #include "contacts/ui/EquipamentoCliente.h"
-#include "contacts/ui/ListPanel.h"
+#include "common/StoreError.h"
+#include "common/ui/ListPanel.h"
 #include "desktop/ui/SingleWindow.h"
 
 namespace contacts {
@@ -15,7 +16,7 @@ QWidget* open(W*& ref)
     try {
         return desktop::showSingle<W>(ref);
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao abrir a janela : "), e);
+        common::showStoreError(QStringLiteral("Erro ao abrir a janela : "), e);
         return nullptr;
     }
 }

@@ -1,6 +1,5 @@
 #include "contacts/ui/RamoAtividade.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,7 +29,7 @@
 #include "common/ui/OrderTitles.h"
 #include "contacts/ActivityRegister.h"
 #include "contacts/ui/CatalogueWindows.h"
-#include "contacts/ui/ListPanel.h"
+#include "common/ui/ListPanel.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Numbers.h"
 #include "desktop/Paths.h"
@@ -38,6 +37,8 @@
 #include "shell/LoginContext.h"
 #include "store/Database.h"
 #include "store/Table.h"
+#include "common/StoreError.h"
+#include "common/ui/WindowParts.h"
 
 namespace contacts {
 
@@ -117,17 +118,18 @@ TfoCadRamoAtividade::TfoCadRamoAtividade(std::shared_ptr<store::Database> db, QW
 {
     setObjectName(kWindowName);
     setWindowTitle(QStringLiteral("Zelvar - Cadastro de Ramos de Atividade"));
-    new common::EnterMovesFocus(this);
+    auto* keys = new common::EnterMovesFocus(this);
+    keys->setPreview([this](QWidget* control, QEvent* event) { return gridKey(control, event); });
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabConsulta = namedPage("TabConsulta");
-    TabCadastro = namedPage("TabCadastro");
+    TabConsulta = common::namedPage("TabConsulta");
+    TabCadastro = common::namedPage("TabCadastro");
     PageControl1->addTab(TabConsulta, QStringLiteral("Consulta"));
     PageControl1->addTab(TabCadastro, QStringLiteral("Cadastro"));
 
     titles_ = new common::OrderTitles(*list_, this);
-    DBGrid1 = namedGrid("DBGrid1", titles_, TabConsulta);
+    DBGrid1 = common::namedGrid("DBGrid1", titles_, TabConsulta);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
@@ -148,7 +150,7 @@ TfoCadRamoAtividade::TfoCadRamoAtividade(std::shared_ptr<store::Database> db, QW
     CbCarimbo = new QComboBox;
     CbCarimbo->setObjectName(QStringLiteral("CbCarimbo"));
     CbCarimbo->setMinimumWidth(360);
-    BtLimpaCarimbo = namedButton("BtLimpaCarimbo", QStringLiteral(" X "), TabCadastro);
+    BtLimpaCarimbo = common::namedButton("BtLimpaCarimbo", QStringLiteral(" X "), TabCadastro);
     BtLimpaCarimbo->setToolTip(QStringLiteral("Clique aqui para remover o carimbo da região fiscal selecionada"));
     BtLimpaCarimbo->setMaximumWidth(32);
     auto* carimbo = new QHBoxLayout;
@@ -166,14 +168,14 @@ TfoCadRamoAtividade::TfoCadRamoAtividade(std::shared_ptr<store::Database> db, QW
     cadastro->addLayout(form);
     cadastro->addStretch(1);
 
-    BtIncluir = namedButton("BtIncluir", QStringLiteral("  Incluir"), this);
-    BtAlterar = namedButton("BtAlterar", QStringLiteral("Alterar"), this);
-    BtExcluir = namedButton("BtExcluir", QStringLiteral("Excluir"), this);
-    BtImprimir = namedButton("BtImprimir", QStringLiteral("Imprimir"), this);
-    BtGravar = namedButton("BtGravar", QStringLiteral("Gravar"), this);
-    BtCancelar = namedButton("BtCancelar", QStringLiteral("Cancelar"), this);
-    BtAjuda = namedButton("BtAjuda", QStringLiteral("Ajuda"), this);
-    BtFechar = namedButton("BtFechar", QStringLiteral("Fechar"), this);
+    BtIncluir = common::namedButton("BtIncluir", QStringLiteral("  Incluir"), this);
+    BtAlterar = common::namedButton("BtAlterar", QStringLiteral("Alterar"), this);
+    BtExcluir = common::namedButton("BtExcluir", QStringLiteral("Excluir"), this);
+    BtImprimir = common::namedButton("BtImprimir", QStringLiteral("Imprimir"), this);
+    BtGravar = common::namedButton("BtGravar", QStringLiteral("Gravar"), this);
+    BtCancelar = common::namedButton("BtCancelar", QStringLiteral("Cancelar"), this);
+    BtAjuda = common::namedButton("BtAjuda", QStringLiteral("Ajuda"), this);
+    BtFechar = common::namedButton("BtFechar", QStringLiteral("Fechar"), this);
     auto* bar = new QHBoxLayout;
     for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir, BtImprimir, BtGravar, BtCancelar, BtAjuda, BtFechar})
         bar->addWidget(b);
@@ -194,8 +196,6 @@ TfoCadRamoAtividade::TfoCadRamoAtividade(std::shared_ptr<store::Database> db, QW
     connect(BtFechar, &QPushButton::clicked, this, [this] { close(); });
     connect(BtLimpaCarimbo, &QPushButton::clicked, this, [this] { BtLimpaCarimboClick(); });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { titleClicked(c); });
-    // Installed after the Enter handling of the whole window, so the grid is served first.
-    qApp->installEventFilter(this);
 
     reload();
     table_->open();
@@ -215,7 +215,7 @@ QString TfoCadRamoAtividade::helpAddress()
 
 void TfoCadRamoAtividade::setEntryMode(bool entering)
 {
-    showOnlyTab(PageControl1, entering ? TabCadastro : TabConsulta);
+    common::showOnlyTab(PageControl1, entering ? TabCadastro : TabConsulta);
     DBGrid1->setEnabled(!entering);
     for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir, BtImprimir, BtFechar})
         b->setEnabled(!entering);
@@ -232,7 +232,7 @@ void TfoCadRamoAtividade::reload(const QVariant& code)
     try {
         list_->reload();
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
+        common::showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
     }
     titles_->orderChanged();
     QAbstractItemModel* m = DBGrid1->model();
@@ -258,7 +258,7 @@ void TfoCadRamoAtividade::titleClicked(int column)
     try {
         list_->setOrder(column);
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
+        common::showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
     }
     reload();
 }
@@ -331,9 +331,9 @@ void TfoCadRamoAtividade::BtIncluirClick()
         table_->append();
         table_->setValue(QStringLiteral("Codigo"), *code);
     } catch (const std::exception& e) {
-        if (entering(*table_))
+        if (common::entering(*table_))
             table_->cancel();
-        showStoreError(QStringLiteral("Erro ao incluir : "), e);
+        common::showStoreError(QStringLiteral("Erro ao incluir : "), e);
         return;
     }
     openEntry(QStringLiteral("I"));
@@ -347,7 +347,7 @@ void TfoCadRamoAtividade::BtAlterarClick()
         if (!findSelected())
             return;
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao alterar : "), e);
+        common::showStoreError(QStringLiteral("Erro ao alterar : "), e);
         return;
     }
     if (!common::EditaRegistro(*table_))
@@ -371,21 +371,21 @@ void TfoCadRamoAtividade::BtExcluirClick()
             writeLog(QStringLiteral("X"), code);
         }
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao excluir : "), e);
+        common::showStoreError(QStringLiteral("Erro ao excluir : "), e);
     }
     reload();
 }
 
 void TfoCadRamoAtividade::BtGravarClick()
 {
-    if (!entering(*table_))
+    if (!common::entering(*table_))
         return;
     if (!readableNumber(EdCae, QStringLiteral("CAE")) || !readableNumber(EdReducao, QStringLiteral("Redução de Base")))
         return;
     try {
         keepRecord();
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao gravar : "), e);
+        common::showStoreError(QStringLiteral("Erro ao gravar : "), e);
         return;
     }
     // A refused write is shown and keeps the activity on screen, to be corrected or cancelled.
@@ -399,7 +399,7 @@ void TfoCadRamoAtividade::BtGravarClick()
 
 void TfoCadRamoAtividade::BtCancelarClick()
 {
-    if (entering(*table_))
+    if (common::entering(*table_))
         table_->cancel();
     setEntryMode(false);
     // After a refused write the list may be behind what other workstations wrote.
@@ -428,7 +428,7 @@ void TfoCadRamoAtividade::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        setEntryMode(entering(*table_));
+        setEntryMode(common::entering(*table_));
 }
 
 void TfoCadRamoAtividade::closeEvent(QCloseEvent* event)
@@ -439,19 +439,18 @@ void TfoCadRamoAtividade::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-bool TfoCadRamoAtividade::eventFilter(QObject* watched, QEvent* event)
+bool TfoCadRamoAtividade::gridKey(QWidget* control, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == DBGrid1 || watched == DBGrid1->viewport())) {
+    if (event->type() == QEvent::KeyPress && DBGrid1 && (control == DBGrid1 || control == DBGrid1->viewport())) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // Enter walks the columns of the row, from the last back to the first.
             const QModelIndex i = DBGrid1->currentIndex();
             if (i.isValid())
                 DBGrid1->setCurrentIndex(i.siblingAtColumn((i.column() + 1) % DBGrid1->model()->columnCount()));
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return false;
 }
 
 QWidget* openRamoAtividade()
@@ -463,7 +462,7 @@ QWidget* openRamoAtividade()
             return w;
         });
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao abrir a janela : "), e);
+        common::showStoreError(QStringLiteral("Erro ao abrir a janela : "), e);
         return nullptr;
     }
 }

@@ -66,9 +66,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Enter in the grid walks the columns of the row, from the last back to the first.
+    bool gridKey(QWidget* control, QEvent* event);
     void setEntryMode(bool entering);
     // Re-reads the list and stands on the row of `code` (the first row when absent).
     void reload(const QVariant& code = {});

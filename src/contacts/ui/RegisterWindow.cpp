@@ -1,6 +1,5 @@
 #include "contacts/ui/RegisterWindow.h"
 
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,19 +10,19 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "common/RecordLock.h"
-#include "contacts/OrderedList.h"
 #include "common/ui/KeyPreview.h"
-#include "contacts/ui/ListPanel.h"
+#include "common/ui/ListPanel.h"
+#include "common/ui/WindowParts.h"
+#include "common/StoreError.h"
 #include "desktop/Dialogs.h"
-#include "store/Database.h"
-#include "store/Error.h"
 
 namespace contacts {
 
+using common::namedButton;
+
 RegisterWindow::RegisterWindow(const Setup& setup, std::shared_ptr<store::Database> db,
-                               std::unique_ptr<OrderedList> list, QWidget* parent)
-    : QWidget(parent, Qt::Window), setup_(setup), db_(std::move(db)), list_(std::move(list)), table_(db_, setup.table)
+                               std::unique_ptr<common::OrderedList> list, QWidget* parent)
+    : common::RecordWindow(db, setup.table, parent), setup_(setup), db_(std::move(db)), list_(std::move(list))
 {
     setObjectName(setup.objectName);
     setWindowTitle(setup.caption);
@@ -31,18 +30,15 @@ RegisterWindow::RegisterWindow(const Setup& setup, std::shared_ptr<store::Databa
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabLista = new QWidget;
-    TabLista->setObjectName(QStringLiteral("TabLista"));
-    TabCadastro = new QWidget;
-    TabCadastro->setObjectName(QStringLiteral("TabCadastro"));
+    TabLista = common::namedPage("TabLista");
+    TabCadastro = common::namedPage("TabCadastro");
     PageControl1->addTab(TabLista, QStringLiteral("Lista"));
     PageControl1->addTab(TabCadastro, QStringLiteral("Cadastro"));
 
-    panel_ = new ListPanel(*list_, TabLista);
+    panel_ = new common::ListPanel(*list_, TabLista);
+    panel_->name("DBGrid1", "EdPesquisa");
     DBGrid1 = panel_->grid;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     EdPesquisa = panel_->search;
-    EdPesquisa->setObjectName(QStringLiteral("EdPesquisa"));
     BotaoIncluir = namedButton("BotaoIncluir", QStringLiteral("Incluir"), TabLista);
     BotaoAlterar = namedButton("BotaoAlterar", QStringLiteral("Alterar"), TabLista);
     BotaoExcluir = namedButton("BotaoExcluir", QStringLiteral("Excluir"), TabLista);
@@ -96,7 +92,7 @@ QLineEdit* RegisterWindow::addCodeField()
 
 void RegisterWindow::showOnly(QWidget* tab)
 {
-    showOnlyTab(PageControl1, tab);
+    common::showOnlyTab(PageControl1, tab);
 }
 
 void RegisterWindow::showEvent(QShowEvent* event)
@@ -104,24 +100,10 @@ void RegisterWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    try {
-        if (!table_.isOpen())
-            table_.open();
-        refreshChoices();
-    } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao abrir a tabela : "), e);
-    }
+    openTable([this] { refreshChoices(); });
     showOnly(TabLista);
     panel_->load(setup_.firstOrder);
     EdPesquisa->setFocus();
-}
-
-void RegisterWindow::closeEvent(QCloseEvent* event)
-{
-    if (table_.state() == store::CursorState::Edit || table_.state() == store::CursorState::Insert)
-        table_.cancel();
-    table_.close();
-    QWidget::closeEvent(event);
 }
 
 void RegisterWindow::openRecord(bool isNew)
@@ -129,42 +111,23 @@ void RegisterWindow::openRecord(bool isNew)
     try {
         refreshChoices();
     } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao ler as listas : "), e);
+        common::showStoreError(QStringLiteral("Erro ao ler as listas : "), e);
     }
-    showRecord(table_, isNew);
+    showRecord(record(), isNew);
     showOnly(TabCadastro);
     firstField()->setFocus();
 }
 
 void RegisterWindow::BotaoIncluirClick()
 {
-    try {
-        table_.append();
-        startNew(table_);
-    } catch (const std::exception& e) {
-        if (table_.state() == store::CursorState::Insert)
-            table_.cancel();
-        showStoreError(QStringLiteral("Erro ao incluir : "), e);
-        return;
-    }
-    openRecord(true);
+    if (startEntry([this](store::Table& t) { startNew(t); }))
+        openRecord(true);
 }
 
 void RegisterWindow::BotaoAlterarClick()
 {
-    const QVariantList key = selectedKey();
-    if (key.isEmpty())
-        return;
-    try {
-        if (!table_.findKey(key))
-            return;
-    } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao alterar : "), e);
-        return;
-    }
-    if (!common::EditaRegistro(table_))
-        return;
-    openRecord(false);
+    if (editEntry(selectedKey()))
+        openRecord(false);
 }
 
 void RegisterWindow::BotaoExcluirClick()
@@ -173,35 +136,19 @@ void RegisterWindow::BotaoExcluirClick()
         return desktop::dialogs().messageDlg(setup_.deleteQuestion, desktop::MsgKind::Confirmation,
                                              desktop::Buttons::YesNo) == desktop::Answer::Yes;
     };
-    const QVariantList key = selectedKey();
-    try {
-        if (setup_.findBeforeAsking) {
-            if (!key.isEmpty() && table_.findKey(key) && confirmed()) {
-                table_.remove();
-                panel_->reload();
-            }
-        } else if (confirmed()) {
-            if (!key.isEmpty() && table_.findKey(key))
-                table_.remove();
-            panel_->reload();
-        }
-    } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao excluir : "), e);
-    }
+    const Removal removal = removeEntry(selectedKey(), confirmed, setup_.findBeforeAsking);
+    // Asked first, the list is read again whatever was found; asked only when found, only
+    // after the row went.
+    if (removal == Removal::Removed || (removal == Removal::NotFound && !setup_.findBeforeAsking))
+        panel_->reload();
     DBGrid1->setFocus();
 }
 
 void RegisterWindow::BotaoGravarClick()
 {
-    try {
-        keepRecord(table_);
-    } catch (const std::exception& e) {
-        showStoreError(QStringLiteral("Erro ao gravar : "), e);
-        return;
-    }
     // A refused write (another workstation took the code, the record is locked) keeps the
     // entry on screen.
-    if (!common::GravaRegistro(table_))
+    if (!saveEntry([this](store::Table& t) { keepRecord(t); }))
         return;
     showOnly(TabLista);
     panel_->reload();
@@ -210,8 +157,7 @@ void RegisterWindow::BotaoGravarClick()
 
 void RegisterWindow::BotaoCancelarClick()
 {
-    if (table_.state() == store::CursorState::Edit || table_.state() == store::CursorState::Insert)
-        table_.cancel();
+    cancelEntry();
     showOnly(TabLista);
     EdPesquisa->setFocus();
 }

@@ -1,10 +1,9 @@
 #pragma once
-#include "contacts/OrderedList.h"
 #include <QVariantList>
-#include <QWidget>
 #include <memory>
 
-#include "store/Table.h"
+#include "common/OrderedList.h"
+#include "common/ui/RecordWindow.h"
 
 class QFormLayout;
 class QLineEdit;
@@ -12,19 +11,17 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
-namespace store {
-class Database;
+namespace common {
+class ListPanel;
 }
 
 namespace contacts {
-
-class ListPanel;
 
 // The four catalogue windows are built alike: a tab "Lista" with the grid, the search box
 // and "Incluir", "Alterar", "Excluir", "Fechar", and a tab "Cadastro" with the record's
 // fields and "Gravar", "Cancelar"; only one of the two tabs is visible at a time. Each
 // register adds its fields and says how its rows are keyed and filled.
-class RegisterWindow : public QWidget {
+class RegisterWindow : public common::RecordWindow {
     Q_OBJECT
 public:
     ~RegisterWindow() override;
@@ -41,8 +38,7 @@ public:
     QPushButton* BotaoGravar = nullptr;
     QPushButton* BotaoCancelar = nullptr;
 
-    ListPanel& panel() { return *panel_; }
-    store::Table& record() { return table_; }
+    common::ListPanel& panel() { return *panel_; }
 
     void BotaoIncluirClick();
     void BotaoAlterarClick();
@@ -59,7 +55,7 @@ protected:
         QString deleteQuestion;
         bool findBeforeAsking;    // find the row first, ask only when found
     };
-    RegisterWindow(const Setup& setup, std::shared_ptr<store::Database> db, std::unique_ptr<OrderedList> list,
+    RegisterWindow(const Setup& setup, std::shared_ptr<store::Database> db, std::unique_ptr<common::OrderedList> list,
                    QWidget* parent);
 
     QFormLayout* form() const { return form_; }
@@ -80,7 +76,6 @@ protected:
     virtual void refreshChoices() {}
 
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void showOnly(QWidget* tab);
@@ -88,9 +83,8 @@ private:
 
     Setup setup_;
     std::shared_ptr<store::Database> db_;
-    std::unique_ptr<OrderedList> list_;
-    ListPanel* panel_ = nullptr;
-    store::Table table_;
+    std::unique_ptr<common::OrderedList> list_;
+    common::ListPanel* panel_ = nullptr;
     QFormLayout* form_ = nullptr;
 };
 

@@ -1,0 +1,53 @@
+#pragma once
+#include <QVariantList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "store/Table.h"
+
+namespace store {
+class Database;
+}
+
+namespace common {
+
+// The base of the register windows that enter the rows of one table: the table's cursor
+// and the steps every such window takes with it. Each step shows a failure of the store
+// with its fixed prefix and says whether the window goes on. Closing the window drops a
+// row being entered and closes the table.
+class RecordWindow : public QWidget {
+    Q_OBJECT
+public:
+    ~RecordWindow() override;
+
+    store::Table& record() { return table_; }
+
+protected:
+    RecordWindow(std::shared_ptr<store::Database> db, const QString& table, QWidget* parent);
+
+    // Opens the table unless it is open, then runs `alsoRead` ("Erro ao abrir a tabela : ").
+    void openTable(const std::function<void()>& alsoRead = {});
+    // "Incluir": appends a row and lets `fill` key it; on failure the row is dropped
+    // ("Erro ao incluir : ") and false returned.
+    bool startEntry(const std::function<void(store::Table&)>& fill);
+    // "Alterar": finds the row of `key` ("Erro ao alterar : ") and puts it in edit through
+    // the lock-aware routine; false when there is no such row or it stays out of edit.
+    bool editEntry(const QVariantList& key);
+    // "Excluir": deletes the row of `key` once `confirmed()` answers yes. The question is
+    // asked first, or, with `askOnlyWhenFound`, only when the row is there.
+    enum class Removal { Declined, NotFound, Removed, Failed };
+    Removal removeEntry(const QVariantList& key, const std::function<bool()>& confirmed, bool askOnlyWhenFound);
+    // "Gravar": `keep` copies the fields into the row ("Erro ao gravar : "), then the
+    // lock-aware post; false when the row stays on screen.
+    bool saveEntry(const std::function<void(store::Table&)>& keep);
+    // "Cancelar": drops a row being entered.
+    void cancelEntry();
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    store::Table table_;
+};
+
+}  // namespace common
