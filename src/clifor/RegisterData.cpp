@@ -129,4 +129,40 @@ QString prazoText(const QString& database, int filial, int vctCodigo)
     return t ? t->prazo() : QString();
 }
 
+QList<LookupEntry> codeListEntries(const QString& database, const QString& table, const QString& keyField,
+                                   const QString& textField, std::optional<int> filial)
+{
+    store::Query q(store::Aliases::database(database),
+                   QStringLiteral("SELECT %1, %2 FROM %3%4 ORDER BY %2")
+                       .arg(keyField, textField, table.section(QLatin1Char('.'), 0, 0),
+                            filial ? QStringLiteral(" WHERE Filial = :f") : QString()));
+    if (filial)
+        q.bind(QStringLiteral(":f"), *filial);
+    QList<LookupEntry> out;
+    for (q.exec(); !q.eof(); q.next())
+        out.append({q.value(keyField).toString(), q.value(textField).toString()});
+    return out;
+}
+
+std::optional<ConceptTerms> conceptTerms(const QString& database, int codConc)
+{
+    store::Query q(store::Aliases::database(database),
+                   QStringLiteral("SELECT MSG_TELA, DESC_NF, DESC_DUPL FROM Conceito WHERE Cod_Conc = :c"));
+    q.bind(QStringLiteral(":c"), codConc);
+    q.exec();
+    if (q.eof())
+        return std::nullopt;
+    return ConceptTerms{q.value("MSG_TELA").toString(), q.value("DESC_NF").toDouble(), q.value("DESC_DUPL").toDouble()};
+}
+
+int bank041(const QString& database, int filial)
+{
+    store::Query q(store::Aliases::database(database),
+                   QStringLiteral("SELECT Cod_Banco FROM Banco WHERE Filial = :f AND NUMERO = :n"));
+    q.bind(QStringLiteral(":f"), filial);
+    q.bind(QStringLiteral(":n"), QStringLiteral("041"));
+    q.exec();
+    return q.eof() ? 0 : q.value("Cod_Banco").toInt();
+}
+
 }  // namespace clifor

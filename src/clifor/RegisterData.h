@@ -66,4 +66,24 @@ struct LookupEntry {
 // each shown as its "Prazo".
 QList<LookupEntry> paymentTermEntries(const QString& database, int filial);
 
+// The entries of one of the register's lists: `keyField` as the code and `textField` as
+// the text of every row of `table` (only those of branch `filial` when one is given), in
+// text order. The names are the register's own, never the operator's. Read through the
+// alias `database`.
+QList<LookupEntry> codeListEntries(const QString& database, const QString& table, const QString& keyField,
+                                   const QString& textField, std::optional<int> filial);
+
+// What a credit concept (Conceito.DB) tells the operator: the screen message and the
+// invoice and trade-bill discounts.
+struct ConceptTerms {
+    QString mensagem;
+    double descontoNf = 0;
+    double descontoDupl = 0;
+};
+// The terms of concept `codConc`; nothing when it is not registered.
+std::optional<ConceptTerms> conceptTerms(const QString& database, int codConc);
+
+// Cod_Banco of the branch's bank numbered "041"; 0 when the branch has none.
+int bank041(const QString& database, int filial);
+
 }  // namespace clifor

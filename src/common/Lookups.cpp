@@ -20,4 +20,24 @@ QString CodigoMunicipio(const QString& database, const QString& municipio, const
     return city.eof() ? QString() : city.value("CoMunicipio").toString();
 }
 
+QString CodigoUF(const QString& database, const QString& uf)
+{
+    store::Query q(store::Aliases::database(database), QStringLiteral("SELECT coUF FROM UF WHERE SgUF = :uf"));
+    q.bind(QStringLiteral(":uf"), uf.toUpper());
+    q.exec();
+    return q.eof() ? QString() : q.value("coUF").toString();
+}
+
+QList<Municipio> MunicipiosDaUF(const QString& database, const QString& ufCode)
+{
+    store::Query q(store::Aliases::database(database),
+                   QStringLiteral("SELECT CoMunicipio, NoMunicipio FROM MUNIC WHERE CoMunicipio LIKE :p "
+                                  "ORDER BY NoMunicipio"));
+    q.bind(QStringLiteral(":p"), ufCode + QLatin1Char('%'));
+    QList<Municipio> out;
+    for (q.exec(); !q.eof(); q.next())
+        out.append({q.value("CoMunicipio").toString(), q.value("NoMunicipio").toString()});
+    return out;
+}
+
 }  // namespace common

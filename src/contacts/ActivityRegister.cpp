@@ -1,5 +1,7 @@
 #include "contacts/ActivityRegister.h"
 
+#include "common/OrderedList.h"
+
 #include <limits>
 
 #include "clifor/Location.h"
@@ -8,6 +10,21 @@
 #include "store/Query.h"
 
 namespace contacts {
+
+std::unique_ptr<common::JoinedList> activityList(const std::shared_ptr<store::Database>& db)
+{
+    return std::make_unique<common::JoinedList>(
+        db, QStringLiteral("Codigo, Descricao, BaseCalcIcmsReg1, Cae_CodAtvEcon"), QStringLiteral("FROM Ramoativ"),
+        QStringLiteral("Codigo"),
+        QList<common::JoinedList::Column>{{QStringLiteral("Codigo"), QStringLiteral("Código")},
+                                          {QStringLiteral("Descricao"), QStringLiteral("Descrição")},
+                                          {QStringLiteral("BaseCalcIcmsReg1"), QStringLiteral("Base Cálculo Região 1")},
+                                          {QStringLiteral("Cae_CodAtvEcon"), QStringLiteral("CAE")}},
+        QList<common::JoinedOrder>{{ActivityCodigo, QStringLiteral("Codigo"), true},
+                                   {ActivityDescricao, QStringLiteral("Descricao"), false},
+                                   {ActivityBase, QStringLiteral("BaseCalcIcmsReg1"), true},
+                                   {ActivityCae, QStringLiteral("Cae_CodAtvEcon"), true}});
+}
 
 int nextActivityCode(const std::shared_ptr<store::Database>& db)
 {

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "clifor/DMClifor.h"
+#include "clifor/Installation.h"
 #include "clifor/Location.h"
 #include "clifor/RegisterData.h"
 #include "clifor/ui/LimiteCodigo.h"
@@ -46,7 +47,6 @@
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/GridModel.h"
-#include "store/Query.h"
 #include "store/Table.h"
 
 namespace clifor {
@@ -319,14 +319,10 @@ void TFoCadastroCliFor::refreshConcept()
     const QString code = fieldText(QStringLiteral("Cod_Conc"));
     if (!code.isEmpty()) {
         try {
-            store::Query q(store::Aliases::database(kZelvar),
-                           QStringLiteral("SELECT MSG_TELA, DESC_NF, DESC_DUPL FROM Conceito WHERE Cod_Conc = :c"));
-            q.bind(QStringLiteral(":c"), code.toInt());
-            q.exec();
-            if (!q.eof()) {
-                mensagem = q.value("MSG_TELA").toString();
-                descontoNf = QString::number(q.value("DESC_NF").toDouble(), 'f', 2);
-                descontoDupl = QString::number(q.value("DESC_DUPL").toDouble(), 'f', 2);
+            if (const std::optional<ConceptTerms> terms = conceptTerms(kZelvar, code.toInt())) {
+                mensagem = terms->mensagem;
+                descontoNf = QString::number(terms->descontoNf, 'f', 2);
+                descontoDupl = QString::number(terms->descontoDupl, 'f', 2);
             }
         } catch (const store::Error& e) {
             showStoreError(QStringLiteral("Erro na leitura dos conceitos : "), e);
@@ -359,7 +355,7 @@ void TFoCadastroCliFor::FormShow()
                      QStringLiteral("Acesso Cad Clifor"));
     if (common::ParamBoolean(kZelvar, branchText(), QStringLiteral("CAPSAutomaticoCadClifor")))
         desktop::ensureCapsLockOn();
-    if (ctx.FatModNf == 7)
+    if (rules::opensNearTop(ctx.FatModNf))
         move(0, 50);
     refused_ = !shell::ConfirmaSenha(kRegisterAccess);
     if (refused_) {
@@ -376,7 +372,7 @@ void TFoCadastroCliFor::FormShow()
         update();
         return;
     }
-    const bool showContab = ctx.FatModNf == 78 || ctx.FatModNf == 260 || ctx.FatModNf == 330;
+    const bool showContab = rules::showsAccountingCode(ctx.FatModNf);
     LbCodContab->setVisible(showContab);
     EdCodContab->parentWidget()->setVisible(showContab);  // the code box with its list
     fillLookups();
@@ -406,7 +402,7 @@ void TFoCadastroCliFor::FormShow()
     applySituation();
     {
         const QSignalBlocker block(CbOrdem);
-        CbOrdem->setCurrentText(ctx.FatModNf == 188 ? QStringLiteral("Fantasia") : QStringLiteral("Nome"));
+        CbOrdem->setCurrentText(rules::startsByFantasia(ctx.FatModNf) ? QStringLiteral("Fantasia") : QStringLiteral("Nome"));
     }
     applyOrder(orderFromCaption(CbOrdem->currentText()));
     restorePlacement();
@@ -423,12 +419,7 @@ void TFoCadastroCliFor::paintEvent(QPaintEvent* event)
 int TFoCadastroCliFor::readBank041() const
 {
     try {
-        store::Query q(store::Aliases::database(kZelvar),
-                       QStringLiteral("SELECT Cod_Banco FROM Banco WHERE Filial = :f AND NUMERO = :n"));
-        q.bind(QStringLiteral(":f"), shell::loginContext().Filial);
-        q.bind(QStringLiteral(":n"), QStringLiteral("041"));
-        q.exec();
-        return q.eof() ? 0 : q.value("Cod_Banco").toInt();
+        return bank041(kZelvar, shell::loginContext().Filial);
     } catch (const store::Error& e) {
         showStoreError(QStringLiteral("Erro na leitura dos bancos : "), e);
         return 0;
@@ -472,7 +463,6 @@ bool TFoCadastroCliFor::isSalespersonGuarded(QWidget* w) const
 
 void TFoCadastroCliFor::fillLookups()
 {
-    const std::shared_ptr<store::Database> db = store::Aliases::database(kZelvar);
     for (const Lookup& l : lookups_) {
         l.combo->clear();
         l.combo->addItem(QString(), QString());
@@ -483,14 +473,12 @@ void TFoCadastroCliFor::fillLookups()
                 continue;
             }
             const shell::LoginContext& ctx = shell::loginContext();
-            store::Query q(db, QStringLiteral("SELECT %1, %2 FROM %3%4 ORDER BY %2")
-                                   .arg(l.keyField, l.textField, QString(l.table).section('.', 0, 0),
-                                        l.branch != ListBranch::All ? QStringLiteral(" WHERE Filial = :f") : QString()));
+            std::optional<int> filial;
             if (l.branch != ListBranch::All)
-                q.bind(QStringLiteral(":f"), l.branch == ListBranch::Accounts ? contasFilial(ctx) : ctx.Filial);
+                filial = l.branch == ListBranch::Accounts ? contasFilial(ctx) : ctx.Filial;
             // The list shows the description and keeps the code.
-            for (q.exec(); !q.eof(); q.next())
-                l.combo->addItem(q.value(l.textField).toString(), q.value(l.keyField).toString());
+            for (const LookupEntry& e : codeListEntries(kZelvar, l.table, l.keyField, l.textField, filial))
+                l.combo->addItem(e.text, e.code);
         } catch (const store::Error& e) {
             showStoreError(QStringLiteral("Erro na leitura de ") + l.table + QStringLiteral(" : "), e);
         }
@@ -614,7 +602,7 @@ void TFoCadastroCliFor::positionBy(const SearchKey& key)
 
 void TFoCadastroCliFor::EdPesquisaEnter()
 {
-    if (shell::loginContext().FatModNf != 7)
+    if (!rules::keepsSearchText(shell::loginContext().FatModNf))
         EdPesquisa->clear();
     if (!searchesByDialog(order_))
         return;
@@ -734,7 +722,7 @@ void TFoCadastroCliFor::BtnIncluirClick()
     const shell::LoginContext& ctx = shell::loginContext();
     if (ctx.ControlaPermissoes && !common::PermissaoOperador(QStringLiteral("IncClifor"), true))
         return;
-    if (ctx.FatModNf == 19 && !shell::ConfirmaSenha(kRegisterAccess))
+    if (rules::asksRegisterAccessToEdit(ctx.FatModNf) && !shell::ConfirmaSenha(kRegisterAccess))
         return;
     CkIcmReduzido->setChecked(false);
     RegisterOperation() = QStringLiteral("I");
@@ -759,12 +747,12 @@ void TFoCadastroCliFor::BtnIncluirClick()
         t.setValue(QStringLiteral("Tipo"), static_cast<int>(chosen->kind));
         if (takesBank041(ctx.FatModNf))
             t.setValue(QStringLiteral("Cod_Banco"), bank041_);
-        if (QList<int>{51, 73, 83, 221, 304}.contains(ctx.FatModNf))
-            t.setValue(QStringLiteral("ESTADO"), QStringLiteral("RS"));
-        if (ctx.FatModNf == 95)
-            t.setValue(QStringLiteral("VlrMinPed"), 1.00);
-        if (ctx.FatModNf == 46 || ctx.FatModNf == 51)
-            t.setValue(QStringLiteral("Cod_Pais"), QStringLiteral("1058"));
+        if (const QString estado = rules::newClientState(ctx.FatModNf); !estado.isEmpty())
+            t.setValue(QStringLiteral("ESTADO"), estado);
+        if (const std::optional<double> minimum = rules::newClientMinimumOrder(ctx.FatModNf))
+            t.setValue(QStringLiteral("VlrMinPed"), *minimum);
+        if (const QString pais = rules::newClientCountry(ctx.FatModNf); !pais.isEmpty())
+            t.setValue(QStringLiteral("Cod_Pais"), pais);
     } catch (const store::Error& e) {
         showStoreError(QStringLiteral("Erro ao incluir o cliente : "), e);
         abandonInsert();
@@ -780,7 +768,7 @@ void TFoCadastroCliFor::BtnIncluirClick()
     static_cast<QLineEdit*>(fieldControl(QStringLiteral("Cod_Pais")))
         ->setText(common::ParamText(kZelvar, branchText(), QStringLiteral("CodPaisPadraoCadClifor")));
     const bool credit =
-        ctx.FatModNf == 51 ||
+        rules::showsCreditTabOnInsert(ctx.FatModNf) ||
         (ctx.ControlaPermissoes && common::PermissaoOperador(QStringLiteral("AcessoCadCliGuiaCredito"), false));
     showRecordTabs(credit);
     setButtons(State::Insert);
@@ -827,7 +815,7 @@ void TFoCadastroCliFor::BtnAlterarClick()
     const shell::LoginContext& ctx = shell::loginContext();
     if (ctx.ControlaPermissoes && !common::PermissaoOperador(QStringLiteral("EditarCliente"), true))
         return;
-    if (ctx.FatModNf == 19 && !shell::ConfirmaSenha(kRegisterAccess))
+    if (rules::asksRegisterAccessToEdit(ctx.FatModNf) && !shell::ConfirmaSenha(kRegisterAccess))
         return;
     RegisterOperation() = QStringLiteral("A");
     if (!positionCursorOnCurrent())
@@ -846,7 +834,7 @@ void TFoCadastroCliFor::BtnAlterarClick()
         return;
     }
     fillFromRow();
-    if (ctx.FatModNf == 51)
+    if (rules::locksIdentity(ctx.FatModNf))
         lockIdentityFor51(ctx.Nivel == QLatin1String("ADM") || ctx.Nivel == QLatin1String("SUP"));
     const bool credit = !ctx.ControlaPermissoes ||
                         common::PermissaoOperador(QStringLiteral("AcessoCadCliGuiaCredito"), false);
@@ -968,12 +956,8 @@ void TFoCadastroCliFor::fillMunicipios(const QString& ufCode)
 {
     CbMunicipio->clear();
     try {
-        store::Query q(store::Aliases::database(kZelvar),
-                       QStringLiteral("SELECT CoMunicipio, NoMunicipio FROM MUNIC WHERE CoMunicipio LIKE :p "
-                                      "ORDER BY NoMunicipio"));
-        q.bind(QStringLiteral(":p"), ufCode + QLatin1Char('%'));
-        for (q.exec(); !q.eof(); q.next())
-            CbMunicipio->addItem(q.value("NoMunicipio").toString(), q.value("CoMunicipio").toString());
+        for (const common::Municipio& m : common::MunicipiosDaUF(kZelvar, ufCode))
+            CbMunicipio->addItem(m.nome, m.codigo);
     } catch (const store::Error& e) {
         showStoreError(QStringLiteral("Erro na leitura dos municipios : "), e);
     }
@@ -1018,10 +1002,7 @@ void TFoCadastroCliFor::EdCodMunicipioDblClick()
 {
     QString ufCode;
     try {
-        store::Query q(store::Aliases::database(kZelvar), QStringLiteral("SELECT coUF FROM UF WHERE SgUF = :uf"));
-        q.bind(QStringLiteral(":uf"), fieldText(QStringLiteral("ESTADO")).toUpper());
-        q.exec();
-        ufCode = q.eof() ? QString() : q.value("coUF").toString();
+        ufCode = common::CodigoUF(kZelvar, fieldText(QStringLiteral("ESTADO")));
     } catch (const store::Error& e) {
         showStoreError(QStringLiteral("Erro na leitura dos estados : "), e);
         return;
@@ -1090,7 +1071,7 @@ bool TFoCadastroCliFor::eventFilter(QObject* watched, QEvent* event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             EdPesquisaEnter();
     }
-    if (event->type() == QEvent::FocusIn && shell::loginContext().FatModNf == 121 && isSalespersonGuarded(w))
+    if (event->type() == QEvent::FocusIn && rules::guardsSalespersonLists(shell::loginContext().FatModNf) && isSalespersonGuarded(w))
         vendedorReadOnly_ = !shell::ConfirmaSenha(kSalespersonAccess);
     if (event->type() == QEvent::FocusOut && w == fieldControl(QStringLiteral("Cod_Pais"))) {
         const QString code = static_cast<QLineEdit*>(w)->text();

@@ -8,6 +8,7 @@
 #include "clifor/Register.h"
 #include "clifor/RegisterData.h"
 #include "clifor/Save.h"
+#include "clifor/SaveSequence.h"
 #include "common/PickList.h"
 #include "desktop/ui/SingleWindow.h"
 
@@ -33,7 +34,7 @@ class TDMClifor;
 // The client/supplier register: the branch's list with its search, and the record
 // tabs shown while a client is inserted, altered or consulted. Created on first use,
 // released when closed.
-class TFoCadastroCliFor : public QWidget {
+class TFoCadastroCliFor : public QWidget, private SaveOperator {
     Q_OBJECT
 public:
     enum class State { Browse, Insert, Alter, Consult };
@@ -208,15 +209,20 @@ private:
     void TransfIcmsExit();
     // The house-number check of the three addresses (messages only).
     void checkHouseNumbers();
+    // "Gravar" runs clifor::SaveSequence over the gathered boxes; the window answers what it asks.
     bool saveClient();
     SaveBoxes saveBoxes() const;
-    bool saveChecks(const SaveBoxes& boxes, bool inserting);
-    bool writeAndPost(qint64 code, bool inserting);
+    SaveForm saveForm() const;
+    QList<SaveForm::Address> addressBoxes() const;
     void afterSave(qint64 code);
-    void checkConceptChange(qint64 code);
-    void appendRenovCli(qint64 code);
-    void copyBoxesIntoRow(const QDate& dataCadastro);
     CodeIntervals currentIntervals();
+    void tell(const Notice& notice) override;
+    void showError(const QString& text) override;
+    void showMessage(const QString& text) override;
+    bool confirmAccess(int code) override;
+    QString restoreConcept(int code) override;
+    void showBox(QObject* control) override;
+    void zeroHouseNumber(const QString& column) override;
     QLineEdit* box(const QString& column) const;
 
     void FormShow();

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QTableView>
 
+#include "clifor/Installation.h"
 #include "clifor/Location.h"
 #include "clifor/ui/CadastroCliFor.h"
 #include "common/Parameters.h"
@@ -116,7 +117,7 @@ void TFoCadastroCliFor::buildSearchButtons()
                                                                                "Cod_Reduz", "NOME");
                                         // Installation 78 keeps its chart of accounts under branch 3.
                                         const shell::LoginContext& ctx = shell::loginContext();
-                                        s.equals = {{QStringLiteral("Filial"), ctx.FatModNf == 78 ? 3 : ctx.Filial}};
+                                        s.equals = {{QStringLiteral("Filial"), rules::accountsBranch(ctx.FatModNf, ctx.Filial)}};
                                         return s;
                                     });
     BtnPesqCarimbos = addSearchButton(fieldControl(QStringLiteral("CodCarimbosAdiNFE")),

@@ -15,6 +15,8 @@
 #include "clifor/Location.h"
 #include "clifor/RegisterData.h"
 #include "clifor/Save.h"
+#include "clifor/SaveSequence.h"
+#include "clifor/Installation.h"
 #include "clifor/ui/CadastroCliFor.h"
 #include "common/ActivityLog.h"
 #include "common/RecordLock.h"
@@ -51,12 +53,6 @@ QString captionOf(const QWidget* window, const QWidget* box, const QString& colu
             return label->text();
     }
     return column;
-}
-
-bool isHouseNumber(const QString& column)
-{
-    return column == QLatin1String("NUMERO") || column == QLatin1String("NUM_COB") ||
-           column == QLatin1String("NUM_ENT");
 }
 
 // The main, the billing and the delivery address: number box and street box.
@@ -155,7 +151,7 @@ void TFoCadastroCliFor::LimiteEnter()
     const shell::LoginContext& ctx = shell::loginContext();
     store::Table& t = DMClifor->clifor();
     const qint64 code = t.value(QStringLiteral("Cod_Clifor")).toLongLong();
-    if (state_ == State::Insert && ctx.FatModNf == 51 &&
+    if (state_ == State::Insert && rules::warnsCashClient(ctx.FatModNf) &&
         currentIntervals().of(CodeKind::CredoresDiversos).holds(code)) {
         desktop::dialogs().messageDlg(QStringLiteral("ESTE CADASTRO É DE CLIENTE À VISTA."),
                                       desktop::MsgKind::Information, desktop::Buttons::Ok);
@@ -183,7 +179,7 @@ void TFoCadastroCliFor::LimiteExit()
         return;
     shell::pendingAudit() = shell::PendingAudit{
         QStringLiteral("CLIFOR"), clientText(t.value(QStringLiteral("Cod_Clifor")).toLongLong()), QString()};
-    if (QList<int>{78, 212, 260, 330}.contains(ctx.FatModNf))
+    if (rules::creditLimitNeedsNoAccess(ctx.FatModNf))
         return;
     if (shell::ConfirmaSenha(kCreditLimitAccess))
         return;
@@ -197,7 +193,7 @@ void TFoCadastroCliFor::CondPgtoEnter()
     QLineEdit* condicao = box(QStringLiteral("Vct_Codigo"));
     condicao->setReadOnly(false);
     const shell::LoginContext& ctx = shell::loginContext();
-    if (ctx.FatModNf != 86 || state_ != State::Alter)
+    if (!rules::guardsCashTerm(ctx.FatModNf) || state_ != State::Alter)
         return;
     bool cash = false;
     try {
@@ -227,26 +223,14 @@ void TFoCadastroCliFor::TransfIcmsExit()
 
 void TFoCadastroCliFor::checkHouseNumbers()
 {
-    for (const auto& [number, street] : kAddresses) {
-        if (const std::optional<Notice> n =
-                houseNumberNotice(fieldText(QString::fromLatin1(number)), fieldText(QString::fromLatin1(street))))
-            tell(*n);
-    }
+    SaveSequence(*this).checkHouseNumbers(addressBoxes());
 }
 
 // ---- save ----
 
 CodeIntervals TFoCadastroCliFor::currentIntervals()
 {
-    store::Table& limitcod = DMClifor->limitcod();
-    try {
-        if (limitcod.isOpen())
-            limitcod.refresh();
-        return readIntervals(limitcod, shell::loginContext().Filial);
-    } catch (const store::Error& e) {
-        tellStoreError(QStringLiteral("Erro na leitura dos intervalos de codigos : "), e);
-        return CodeIntervals{};
-    }
+    return SaveSequence(*this).currentIntervals();
 }
 
 void TFoCadastroCliFor::BtnGravarClick()
@@ -258,74 +242,6 @@ void TFoCadastroCliFor::BtnGravarClick()
     const qint64 code = DMClifor->clifor().value(QStringLiteral("Cod_Clifor")).toLongLong();
     if (saveClient())
         afterSave(code);
-}
-
-// At alteration a changed credit concept needs access code 215, or it goes back.
-void TFoCadastroCliFor::checkConceptChange(qint64 code)
-{
-    store::Table& t = DMClifor->clifor();
-    const int now = t.value(QStringLiteral("Cod_Conc")).toInt();
-    if (now == codConcAtStart_)
-        return;
-    shell::pendingAudit() = shell::PendingAudit{
-        QStringLiteral("CLIFOR"),
-        QStringLiteral("Conceito anterior: %1|Alterado para: %2|").arg(codConcAtStart_).arg(now) + clientText(code) +
-            QLatin1Char('-') + t.value(QStringLiteral("NOME")).toString(),
-        QStringLiteral("A")};
-    if (shell::ConfirmaSenha(kConceptAccess))
-        return;
-    t.setValue(QStringLiteral("Cod_Conc"), codConcAtStart_ == 0 ? QVariant() : QVariant(codConcAtStart_));
-    auto* conceito = qobject_cast<QComboBox*>(fieldControl(QStringLiteral("Cod_Conc")));
-    if (conceito)
-        conceito->setCurrentIndex(qMax(0, conceito->findData(QString::number(codConcAtStart_))));
-    refreshConcept();
-    desktop::dialogs().messageDlg(
-        QStringLiteral("Atenção : como você não digitou a senha para alterar conceito, este permanece igual a :\n\n") +
-            QString::number(codConcAtStart_) + QLatin1Char('-') + (conceito ? conceito->currentText() : QString()),
-        desktop::MsgKind::Error, desktop::Buttons::Ok);
-}
-
-// Installation 51 keeps a row per alteration of a client (its register renewals).
-void TFoCadastroCliFor::appendRenovCli(qint64 code)
-{
-    const shell::LoginContext& ctx = shell::loginContext();
-    try {
-        store::Table renov(store::Aliases::database(QString::fromLatin1(kCompanyAlias)), QStringLiteral("RenovCli.db"));
-        renov.open();
-        renov.append();
-        const QDateTime now = desktop::clock().now();
-        renov.setValue(QStringLiteral("Filial"), ctx.Filial);
-        renov.setValue(QStringLiteral("Cod_Clifor"), code);
-        renov.setValue(QStringLiteral("Data_Renov"), now.date());
-        renov.setValue(QStringLiteral("Hora_Renov"), now.time());
-        renov.setValue(QStringLiteral("Usuario"), ctx.Usuario);
-        if (!common::GravaRegistro(renov))
-            renov.cancel();
-    } catch (const store::Error& e) {
-        tellStoreError(QStringLiteral("Erro na gravação da renovação : "), e);
-    }
-}
-
-// The boxes held since the record was opened go into the row.
-void TFoCadastroCliFor::copyBoxesIntoRow(const QDate& dataCadastro)
-{
-    store::Table& t = DMClifor->clifor();
-    QSet<QString> copied;
-    for (const Binding& b : bindings_) {
-        if (b.hold != Hold::Snapshot || copied.contains(b.column))
-            continue;
-        copied.insert(b.column);
-        const QString text = fieldText(b.column);
-        if (b.column == QLatin1String("DATA_CAD"))
-            t.setValue(b.column, dataCadastro);
-        else if (isHouseNumber(b.column))
-            t.setValue(b.column, readHouseNumber(text).value_or(0));
-        else if (b.column == QLatin1String("E_Mail"))
-            t.setValue(b.column, text.trimmed().left(kEmailWidth));
-        else
-            t.setValue(b.column, text);  // the store cuts it to the column's width
-    }
-    t.setValue(QStringLiteral("ICM"), CkIcmReduzido->isChecked() ? 1.0 : 0.0);
 }
 
 SaveBoxes TFoCadastroCliFor::saveBoxes() const
@@ -346,164 +262,93 @@ SaveBoxes TFoCadastroCliFor::saveBoxes() const
     return boxes;
 }
 
-// Every check of the save, its log entries and its access codes, in their order. False when one stopped
-// the save (its message shown).
-bool TFoCadastroCliFor::saveChecks(const SaveBoxes& boxes, bool inserting)
+QList<SaveForm::Address> TFoCadastroCliFor::addressBoxes() const
 {
-    const shell::LoginContext& ctx = shell::loginContext();
-    if (std::optional<Notice> problem = emailProblem(fieldText(QStringLiteral("E_Mail")))) {
-        tell(*problem);
-        return false;
-    }
-    if (std::optional<Notice> problem = requiredProblem(boxes)) {
-        tell(*problem);
-        return false;
-    }
-    for (const auto& address : kAddresses) {
-        QLineEdit* number = box(QString::fromLatin1(address.first));
-        if (number->text().trimmed().isEmpty())
-            number->setText(QStringLiteral("0"));
-    }
-    if (!inserting)
-        checkConceptChange(boxes.code);
-
-    // Written before the remaining checks: a save they stop is logged too.
-    common::GravaLog(ctx.Filial, kLogWindow, inserting ? QStringLiteral("I") : QStringLiteral("E"), ctx.Usuario,
-                     QString(), saveLogText(inserting, boxes.code, boxes.nome, boxes.cgc));
-    const double limit = DMClifor->clifor().value(QStringLiteral("LIMITCRED")).toDouble();
-    if (ctx.FatModNf == 51 && !inserting && limit != limitAtEntry_) {
-        common::GravaLog(ctx.Filial, kLogWindow, QStringLiteral("E"), ctx.Usuario, QString(),
-                         creditLogText(limitAtEntry_, limit, boxes.code, boxes.nome, boxes.cgc));
-    }
-    if (!inserting) {
-        shell::pendingAudit() =
-            shell::PendingAudit{QStringLiteral("CLIFOR"), clientText(boxes.code), QStringLiteral("A")};
-        if (!shell::ConfirmaSenha(kSaveAccess))
-            return false;
-    }
-    if (ctx.FatModNf == 51 && inserting) {
-        if (limit > kNewClientCreditCap51) {
-            desktop::dialogs().showMessage(QStringLiteral("Limite de crédito não pode ser maior que R$ 1.000,00"));
-            return false;
-        }
-        if (!ctx.OsExec && !shell::ConfirmaSenha(kSaveAccess))
-            return false;
-    }
-    for (const Notice& n : installationNotices(ctx.FatModNf, boxes, currentIntervals())) {
-        tell(n);
-        if (n.stops)
-            return false;
-    }
-    checkHouseNumbers();
-    return true;
+    QList<SaveForm::Address> out;
+    for (const auto& [number, street] : kAddresses)
+        out.append({QString::fromLatin1(number), fieldText(QString::fromLatin1(number)),
+                    fieldText(QString::fromLatin1(street))});
+    return out;
 }
 
-// The row takes the boxes and both rows are posted. False when nothing
-// could be posted: both rows are then still in edit.
-bool TFoCadastroCliFor::writeAndPost(qint64 code, bool inserting)
+// The boxes as "Gravar" reads them.
+SaveForm TFoCadastroCliFor::saveForm() const
 {
-    const shell::LoginContext& ctx = shell::loginContext();
-    store::Table& t = DMClifor->clifor();
-    store::Table& c2 = DMClifor->clifor2();
-
-    // Nothing is written while a box cannot be read into its column.
+    SaveForm form;
+    form.inserting = state_ == State::Insert;
+    form.boxes = saveBoxes();
+    form.email = fieldText(QStringLiteral("E_Mail"));
+    form.addresses = addressBoxes();
     QLineEdit* dataBox = box(QStringLiteral("DATA_CAD"));
-    const std::optional<QDate> dataCadastro = readDataCadastro(dataBox->text());
-    if (!dataCadastro) {
-        desktop::dialogs().messageDlg(QStringLiteral("Data Cadastro invalida: ") + dataBox->text() +
-                                          QStringLiteral("\n\nO cliente nao foi gravado."),
-                                      desktop::MsgKind::Error, desktop::Buttons::Ok);
-        PageControl1->setCurrentWidget(TabComplementares);
-        dataBox->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    for (const auto& address : kAddresses) {
-        if (!readHouseNumber(fieldText(QString::fromLatin1(address.first))))
-            return false;  // told by the house-number check
-    }
-    // The numbers and dates typed into bound boxes; a box that still shows the row's value
-    // is left alone, so an unchanged value keeps its every decimal.
-    QList<std::pair<QString, QVariant>> typed;
+    form.dataCadastro = {QStringLiteral("DATA_CAD"), dataBox->text(), QString(), dataBox};
+    QSet<QString> held;
     for (const Binding& b : bindings_) {
-        auto* edit = qobject_cast<QLineEdit*>(b.control);
-        const store::FieldDef* field = t.definition().field(b.column);
-        if (b.hold != Hold::Bound || !edit || !common::isTypedColumn(field) ||
-            edit->text() == common::columnText(t.value(b.column)))
-            continue;
-        const std::optional<QVariant> value = common::columnValue(field, edit->text());
-        if (!value) {
-            desktop::dialogs().messageDlg(
-                common::unreadableValueMessage(captionOf(this, edit, b.column), edit->text()) +
-                    QStringLiteral("\n\nO cliente nao foi gravado."),
-                desktop::MsgKind::Error, desktop::Buttons::Ok);
-            for (int i = 0; i < PageControl1->count(); ++i) {
-                if (PageControl1->widget(i)->isAncestorOf(edit))
-                    PageControl1->setCurrentIndex(i);
-            }
-            edit->setFocus(Qt::OtherFocusReason);
-            return false;
+        if (b.hold == Hold::Snapshot && !held.contains(b.column)) {
+            held.insert(b.column);
+            form.held.append({b.column, fieldText(b.column), QString(), b.control});
         }
-        typed.append({b.column, *value});
+        auto* edit = qobject_cast<QLineEdit*>(b.control);
+        if (b.hold == Hold::Bound && edit)
+            form.bound.append({b.column, edit->text(), captionOf(this, edit, b.column), edit});
     }
-
-    // The notes go with the client: a notes row another workstation holds stops the save
-    // before anything is written.
-    const QString notesText = MemoObservacao->toPlainText();
-    std::unique_ptr<ClientNotes> notes;
-    try {
-        notes = std::make_unique<ClientNotes>(store::Aliases::database(QString::fromLatin1(kCompanyAlias)),
-                                              ctx.Filial, static_cast<int>(code));
-        if (!notes->prepare(notesText))
-            return false;
-    } catch (const store::Error& e) {
-        tellStoreError(QStringLiteral("Erro na gravação das observações : "), e);
-        return false;
-    }
-
-    if (ctx.FatModNf == 51 && !inserting)
-        appendRenovCli(code);
-    try {
-        copyBoxesIntoRow(*dataCadastro);
-        for (const auto& [column, value] : typed)
-            t.setValue(column, value);
-        t.setValue(QStringLiteral("Sistema"), sistemaFor(code, currentIntervals(), ctx.FatModNf));
-        if (ctx.FatModNf == 121 && !inserting && t.value(QStringLiteral("Cod_Vend1")).toInt() != vend1AtStart_)
-            t.setValue(QStringLiteral("NumRadio"), desktop::formatDate(desktop::clock().today()));
-        if (ctx.FatModNf == 51 && inserting)
-            t.setValue(QStringLiteral("UsuInclusao"), ctx.Usuario);
-    } catch (const store::Error& e) {
-        tellStoreError(QStringLiteral("Valor invalido : "), e);
-        return false;
-    }
-
-    if (!common::GravaRegistro(c2))
-        return false;
-    const SaveExtensions& ext = saveExtensions();
-    if (ext.armChangeLog)
-        ext.armChangeLog();
-    if (!common::GravaRegistro(t)) {
-        if (ext.disarmChangeLog)
-            ext.disarmChangeLog();
-        // The complement went in; it goes back into edit beside the refused client row.
-        common::EditaRegistro(c2);
-        return false;
-    }
-    // The client stands; notes the store refuses are told and do not undo it.
-    try {
-        notes->write(notesText);
-    } catch (const store::Error& e) {
-        tellStoreError(QStringLiteral("Erro na gravação das observações : "), e);
-    }
-    return true;
+    form.icmReduzido = CkIcmReduzido->isChecked();
+    form.notes = MemoObservacao->toPlainText();
+    return form;
 }
 
 // "Gravar" up to the posts. False when the save stopped: both rows are still in edit and
 // the window in its state. True once both rows are posted.
 bool TFoCadastroCliFor::saveClient()
 {
-    const bool inserting = state_ == State::Insert;
-    const SaveBoxes boxes = saveBoxes();
-    return saveChecks(boxes, inserting) && writeAndPost(boxes.code, inserting);
+    return SaveSequence(*this).save(saveForm(), SaveStart{codConcAtStart_, vend1AtStart_, limitAtEntry_});
+}
+
+// ---- what the save asks of the window ----
+
+void TFoCadastroCliFor::tell(const Notice& notice)
+{
+    clifor::tell(notice);
+}
+
+void TFoCadastroCliFor::showError(const QString& text)
+{
+    desktop::dialogs().messageDlg(text, desktop::MsgKind::Error, desktop::Buttons::Ok);
+}
+
+void TFoCadastroCliFor::showMessage(const QString& text)
+{
+    desktop::dialogs().showMessage(text);
+}
+
+bool TFoCadastroCliFor::confirmAccess(int code)
+{
+    return shell::ConfirmaSenha(code);
+}
+
+QString TFoCadastroCliFor::restoreConcept(int code)
+{
+    auto* conceito = qobject_cast<QComboBox*>(fieldControl(QStringLiteral("Cod_Conc")));
+    if (conceito)
+        conceito->setCurrentIndex(qMax(0, conceito->findData(QString::number(code))));
+    refreshConcept();
+    return conceito ? conceito->currentText() : QString();
+}
+
+void TFoCadastroCliFor::showBox(QObject* control)
+{
+    auto* w = qobject_cast<QWidget*>(control);
+    if (!w)
+        return;
+    for (int i = 0; i < PageControl1->count(); ++i) {
+        if (PageControl1->widget(i)->isAncestorOf(w))
+            PageControl1->setCurrentIndex(i);
+    }
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void TFoCadastroCliFor::zeroHouseNumber(const QString& column)
+{
+    box(column)->setText(QStringLiteral("0"));
 }
 
 // What follows the posts, once both rows are committed: their failures undo nothing.
@@ -519,17 +364,13 @@ void TFoCadastroCliFor::afterSave(qint64 code)
 
     store::Table& t = DMClifor->clifor();
     const QString index = listIndex_;
+    SaveSequence sequence(*this);
     DBGrid1->setUpdatesEnabled(false);
-    try {
-        RepairKinds(t, currentIntervals(), saveExtensions().disarmChangeLog);
-    } catch (const store::Error& e) {
-        tellStoreError(QStringLiteral("Erro ao corrigir os tipos : "), e);
-    }
+    sequence.repairKinds();
     DBGrid1->setUpdatesEnabled(true);
     QApplication::processEvents();
 
-    const SaveExtensions& ext = saveExtensions();
-    const bool mirrored = !ext.mirrorClient || ext.mirrorClient(code);
+    const bool mirrored = sequence.mirror(code);
     // The cursor goes back to the list's order whatever happened, so that the two agree.
     try {
         common::MudaIndice(t, index);

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "clifor/DMClifor.h"
+#include "clifor/Installation.h"
 #include "clifor/Location.h"
 #include "clifor/ui/CadastroCliFor.h"
 #include "common/ui/SelColunas.h"
@@ -415,7 +416,7 @@ void TFoCadastroCliFor::buildComplementares()
                     QStringLiteral("Codigo"), QStringLiteral("Descricao"), ListBranch::All);
     }
     addBox(g, QStringLiteral("Unid. Compra"), QStringLiteral("NumRadio"), 3, Hold::Bound);
-    if (shell::loginContext().FatModNf == 123)
+    if (rules::showsNumOnLine(shell::loginContext().FatModNf))
         addBox(g, QStringLiteral("Num. On Line"), QStringLiteral("NumOnLine"), 10, Hold::Bound);
     addBox(g, QStringLiteral("Vct"), QStringLiteral("Data_Renov"), 10, Hold::Bound);
     addBox(g, QStringLiteral("Email Contato"), QStringLiteral("EmailCompr"), 60, Hold::Bound);

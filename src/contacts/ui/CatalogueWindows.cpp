@@ -12,7 +12,6 @@
 #include "contacts/EquipmentTables.h"
 #include "common/ui/ListPanel.h"
 #include "store/Database.h"
-#include "store/Query.h"
 #include "common/StoreError.h"
 
 namespace contacts {
@@ -22,18 +21,13 @@ TFoCadTipoEquipamento* foCadTipoEquipamento = nullptr;
 TFoCadMarcaEquipamento* foCadMarcaEquipamento = nullptr;
 TFoCadModeloEquipamento* foCadModeloEquipamento = nullptr;
 
-void fillChoices(QComboBox* box, const std::shared_ptr<store::Database>& db, const QString& sql,
-                 const QVariantMap& params)
+void fillChoices(QComboBox* box, const QList<Choice>& choices)
 {
     const QVariant kept = chosenCode(box);
-    store::Query q(db, sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.exec();
     const QSignalBlocker quiet(box);
     box->clear();
-    for (; !q.eof(); q.next())
-        box->addItem(q.value(QStringLiteral("Descricao")).toString(), q.value(QStringLiteral("Codigo")));
+    for (const Choice& c : choices)
+        box->addItem(c.description, c.code);
     selectChoice(box, kept);
 }
 
@@ -75,11 +69,6 @@ QComboBox* choiceField(QFormLayout* form, const char* name, const QString& capti
     form->addRow(caption, box);
     return box;
 }
-
-const char* const kTypesByDescription = "SELECT * FROM EQUITIPO ORDER BY DESCRICAO";
-const char* const kBrandsByDescription = "SELECT * FROM EQUIMARC ORDER BY DESCRICAO";
-const char* const kBrandsByCode = "SELECT * FROM EQUIMARC ORDER BY CODIGO";
-const char* const kModelsOfBrand = "SELECT * FROM EQUIMODE WHERE COD_MARCA = :mar ORDER BY DESCRICAO";
 
 }  // namespace
 
@@ -150,7 +139,7 @@ TFoCadModeloEquipamento::TFoCadModeloEquipamento(std::shared_ptr<store::Database
 
 void TFoCadModeloEquipamento::refreshChoices()
 {
-    fillChoices(CbMarca, database(), QString::fromLatin1(kBrandsByCode));
+    fillChoices(CbMarca, equipmentBrandChoices(database(), BrandOrder::Code));
 }
 
 void TFoCadModeloEquipamento::showRecord(const store::Table& table, bool isNew)
@@ -206,15 +195,14 @@ bool TFoCadEquipamento::eventFilter(QObject* watched, QEvent* event)
 
 void TFoCadEquipamento::refreshChoices()
 {
-    fillChoices(CbTipo, database(), QString::fromLatin1(kTypesByDescription));
-    fillChoices(CbMarca, database(), QString::fromLatin1(kBrandsByDescription));
+    fillChoices(CbTipo, equipmentTypeChoices(database()));
+    fillChoices(CbMarca, equipmentBrandChoices(database(), BrandOrder::Description));
 }
 
 void TFoCadEquipamento::loadModels(const QVariant& brand)
 {
     try {
-        fillChoices(CbModelo, database(), QString::fromLatin1(kModelsOfBrand),
-                    {{"mar", brand.isNull() ? QVariant(0) : brand}});
+        fillChoices(CbModelo, equipmentModelChoices(database(), brand));
     } catch (const std::exception& e) {
         common::showStoreError(QStringLiteral("Erro ao ler os modelos : "), e);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "contacts/Choices.h"
 #include "contacts/ui/RegisterWindow.h"
 #include "desktop/ui/SingleWindow.h"
 
@@ -7,8 +8,8 @@ class QComboBox;
 namespace contacts {
 
 // A drop-down of (code, description) rows; the item data is the code.
-void fillChoices(QComboBox* box, const std::shared_ptr<store::Database>& db, const QString& sql,
-                 const QVariantMap& params = {});
+// The selection is kept when its code is offered again.
+void fillChoices(QComboBox* box, const QList<Choice>& choices);
 // Selects the item of `code`; none when the code is not offered.
 void selectChoice(QComboBox* box, const QVariant& code);
 // The code of the selected item; null when none is selected.

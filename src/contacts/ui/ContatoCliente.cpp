@@ -37,9 +37,9 @@
 #include "shell/LoginContext.h"
 #include "store/Database.h"
 #include "store/GridModel.h"
-#include "store/Query.h"
 #include "common/StoreError.h"
 #include "common/ui/WindowParts.h"
+#include "contacts/Choices.h"
 
 namespace contacts {
 
@@ -608,13 +608,8 @@ void TFoCadContatoCliente::fillPersonChoice()
 {
     CbPessoa->clear();
     CbPessoa->addItem(QString(), QVariant());
-    store::Query q(db_, QStringLiteral("SELECT SEQUENCIA, NOME FROM CTTCLIFO WHERE FILIAL = :fil AND COD_CLIFOR = :cli "
-                                       "ORDER BY SEQUENCIA"));
-    q.bind("fil", filial_);
-    q.bind("cli", client_);
-    q.exec();
-    for (; !q.eof(); q.next())
-        CbPessoa->addItem(q.value(1).toString(), q.value(0));
+    for (const Choice& c : contactPersonChoices(db_, filial_, client_))
+        CbPessoa->addItem(c.description, c.code);
 }
 
 void TFoCadContatoCliente::editContact(bool editing)

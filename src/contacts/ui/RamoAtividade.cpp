@@ -50,23 +50,6 @@ const QString kWindowName = QStringLiteral("foCadRamoAtividade");
 const QString kGridName = QStringLiteral("DbGrid_foCadRamoAtividade");
 const QString kTable = QStringLiteral("RamoAtiv.DB");
 
-enum Column { ColCodigo, ColDescricao, ColBase, ColCae };
-
-std::unique_ptr<common::JoinedList> activityList(const std::shared_ptr<store::Database>& db)
-{
-    return std::make_unique<common::JoinedList>(
-        db, QStringLiteral("Codigo, Descricao, BaseCalcIcmsReg1, Cae_CodAtvEcon"), QStringLiteral("FROM Ramoativ"),
-        QStringLiteral("Codigo"),
-        QList<common::JoinedList::Column>{{QStringLiteral("Codigo"), QStringLiteral("Código")},
-                                          {QStringLiteral("Descricao"), QStringLiteral("Descrição")},
-                                          {QStringLiteral("BaseCalcIcmsReg1"), QStringLiteral("Base Cálculo Região 1")},
-                                          {QStringLiteral("Cae_CodAtvEcon"), QStringLiteral("CAE")}},
-        QList<common::JoinedOrder>{{ColCodigo, QStringLiteral("Codigo"), true},
-                                   {ColDescricao, QStringLiteral("Descricao"), false},
-                                   {ColBase, QStringLiteral("BaseCalcIcmsReg1"), true},
-                                   {ColCae, QStringLiteral("Cae_CodAtvEcon"), true}});
-}
-
 constexpr int kNumberDecimals = 6;
 
 // A number field: typed the Brazilian way ("33,33"; thousands by ".").
@@ -137,8 +120,8 @@ TfoCadRamoAtividade::TfoCadRamoAtividade(std::shared_ptr<store::Database> db, QW
     DBGrid1->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
             [this] { common::SelecionaColunas(DBGrid1->horizontalHeader(), this); });
-    DBGrid1->setColumnWidth(ColDescricao, 280);
-    DBGrid1->setColumnWidth(ColBase, 150);
+    DBGrid1->setColumnWidth(ActivityDescricao, 280);
+    DBGrid1->setColumnWidth(ActivityBase, 150);
     auto* consulta = new QVBoxLayout(TabConsulta);
     consulta->addWidget(DBGrid1);
 
@@ -199,8 +182,7 @@ TfoCadRamoAtividade::TfoCadRamoAtividade(std::shared_ptr<store::Database> db, QW
 
     reload();
     table_->open();
-    fillChoices(CbCarimbo, db_,
-                QStringLiteral("SELECT Car_Codigo AS Codigo, CAR_DESC1 AS Descricao FROM Carimbo ORDER BY Car_Codigo"));
+    fillChoices(CbCarimbo, stampChoices(db_));
     common::PosicaoJanela(this, kWindowName);
     common::CarregaColunas(DBGrid1, kGridName);
 }

@@ -1,0 +1,294 @@
+#include "clifor/SaveSequence.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <memory>
+
+#include "clifor/DMClifor.h"
+#include "clifor/Installation.h"
+#include "clifor/Location.h"
+#include "clifor/RegisterData.h"
+#include "common/ActivityLog.h"
+#include "common/RecordLock.h"
+#include "common/TypedColumns.h"
+#include "desktop/Clock.h"
+#include "desktop/Dates.h"
+#include "shell/ConfirmaSenha.h"
+#include "shell/LoginContext.h"
+#include "store/Database.h"
+#include "store/Error.h"
+#include "store/Table.h"
+
+namespace clifor {
+
+namespace {
+
+const QString kLogWindow = QStringLiteral("FoCadastroCliFor");
+
+bool isHouseNumber(const QString& column)
+{
+    return column == QLatin1String("NUMERO") || column == QLatin1String("NUM_COB") ||
+           column == QLatin1String("NUM_ENT");
+}
+
+QString clientText(qint64 code)
+{
+    return QStringLiteral("Cliente: ") + QString::number(code);
+}
+
+const QString kNotSaved = QStringLiteral("\n\nO cliente nao foi gravado.");
+
+}  // namespace
+
+SaveSequence::SaveSequence(SaveOperator& op) : op_(op) {}
+
+void SaveSequence::tellStoreError(const QString& prefix, const store::Error& e)
+{
+    op_.showError(prefix + e.text());
+}
+
+CodeIntervals SaveSequence::currentIntervals()
+{
+    store::Table& limitcod = DMClifor->limitcod();
+    try {
+        if (limitcod.isOpen())
+            limitcod.refresh();
+        return readIntervals(limitcod, shell::loginContext().Filial);
+    } catch (const store::Error& e) {
+        tellStoreError(QStringLiteral("Erro na leitura dos intervalos de codigos : "), e);
+        return CodeIntervals{};
+    }
+}
+
+bool SaveSequence::save(const SaveForm& gathered, const SaveStart& start)
+{
+    SaveForm form = gathered;
+    if (!checks(form, start))
+        return false;
+    return writeAndPost(form, start);
+}
+
+void SaveSequence::checkHouseNumbers(const QList<SaveForm::Address>& addresses)
+{
+    for (const SaveForm::Address& a : addresses) {
+        if (const std::optional<Notice> n = houseNumberNotice(a.number, a.street))
+            op_.tell(*n);
+    }
+}
+
+// At alteration a changed credit concept needs access code 215, or it goes back.
+void SaveSequence::checkConceptChange(qint64 code, const SaveStart& start)
+{
+    store::Table& t = DMClifor->clifor();
+    const int now = t.value(QStringLiteral("Cod_Conc")).toInt();
+    if (now == start.codConc)
+        return;
+    shell::pendingAudit() = shell::PendingAudit{
+        QStringLiteral("CLIFOR"),
+        QStringLiteral("Conceito anterior: %1|Alterado para: %2|").arg(start.codConc).arg(now) + clientText(code) +
+            QLatin1Char('-') + t.value(QStringLiteral("NOME")).toString(),
+        QStringLiteral("A")};
+    if (op_.confirmAccess(kConceptAccess))
+        return;
+    t.setValue(QStringLiteral("Cod_Conc"), start.codConc == 0 ? QVariant() : QVariant(start.codConc));
+    const QString shown = op_.restoreConcept(start.codConc);
+    op_.showError(
+        QStringLiteral("Atenção : como você não digitou a senha para alterar conceito, este permanece igual a :\n\n") +
+        QString::number(start.codConc) + QLatin1Char('-') + shown);
+}
+
+// Every check of the save, its log entries and its access codes, in their order. False when one stopped
+// the save (its message shown). Empty house numbers become "0" on the way.
+bool SaveSequence::checks(SaveForm& form, const SaveStart& start)
+{
+    const shell::LoginContext& ctx = shell::loginContext();
+    const SaveBoxes& boxes = form.boxes;
+    const bool inserting = form.inserting;
+    if (std::optional<Notice> problem = emailProblem(form.email)) {
+        op_.tell(*problem);
+        return false;
+    }
+    if (std::optional<Notice> problem = requiredProblem(boxes)) {
+        op_.tell(*problem);
+        return false;
+    }
+    for (SaveForm::Address& a : form.addresses) {
+        if (!a.number.trimmed().isEmpty())
+            continue;
+        a.number = QStringLiteral("0");
+        for (BoxText& held : form.held) {
+            if (held.column == a.numberColumn)
+                held.text = a.number;
+        }
+        op_.zeroHouseNumber(a.numberColumn);
+    }
+    if (!inserting)
+        checkConceptChange(boxes.code, start);
+
+    // Written before the remaining checks: a save they stop is logged too.
+    common::GravaLog(ctx.Filial, kLogWindow, inserting ? QStringLiteral("I") : QStringLiteral("E"), ctx.Usuario,
+                     QString(), saveLogText(inserting, boxes.code, boxes.nome, boxes.cgc));
+    const double limit = DMClifor->clifor().value(QStringLiteral("LIMITCRED")).toDouble();
+    if (rules::logsCreditLimitChange(ctx.FatModNf) && !inserting && limit != start.limit) {
+        common::GravaLog(ctx.Filial, kLogWindow, QStringLiteral("E"), ctx.Usuario, QString(),
+                         creditLogText(start.limit, limit, boxes.code, boxes.nome, boxes.cgc));
+    }
+    if (!inserting) {
+        shell::pendingAudit() =
+            shell::PendingAudit{QStringLiteral("CLIFOR"), clientText(boxes.code), QStringLiteral("A")};
+        if (!op_.confirmAccess(kSaveAccess))
+            return false;
+    }
+    if (rules::guardsNewClientSave(ctx.FatModNf) && inserting) {
+        if (limit > kNewClientCreditCap51) {
+            op_.showMessage(QStringLiteral("Limite de crédito não pode ser maior que R$ 1.000,00"));
+            return false;
+        }
+        if (!ctx.OsExec && !op_.confirmAccess(kSaveAccess))
+            return false;
+    }
+    for (const Notice& n : installationNotices(ctx.FatModNf, boxes, currentIntervals())) {
+        op_.tell(n);
+        if (n.stops)
+            return false;
+    }
+    checkHouseNumbers(form.addresses);
+    return true;
+}
+
+// Installation 51 keeps a row per alteration of a client (its register renewals).
+void SaveSequence::appendRenewal(qint64 code)
+{
+    const shell::LoginContext& ctx = shell::loginContext();
+    try {
+        store::Table renov(store::Aliases::database(QString::fromLatin1(kCompanyAlias)), QStringLiteral("RenovCli.db"));
+        renov.open();
+        renov.append();
+        const QDateTime now = desktop::clock().now();
+        renov.setValue(QStringLiteral("Filial"), ctx.Filial);
+        renov.setValue(QStringLiteral("Cod_Clifor"), code);
+        renov.setValue(QStringLiteral("Data_Renov"), now.date());
+        renov.setValue(QStringLiteral("Hora_Renov"), now.time());
+        renov.setValue(QStringLiteral("Usuario"), ctx.Usuario);
+        if (!common::GravaRegistro(renov))
+            renov.cancel();
+    } catch (const store::Error& e) {
+        tellStoreError(QStringLiteral("Erro na gravação da renovação : "), e);
+    }
+}
+
+// The row takes the boxes and both rows are posted. False when nothing
+// could be posted: both rows are then still in edit.
+bool SaveSequence::writeAndPost(const SaveForm& form, const SaveStart& start)
+{
+    const shell::LoginContext& ctx = shell::loginContext();
+    store::Table& t = DMClifor->clifor();
+    store::Table& c2 = DMClifor->clifor2();
+    const qint64 code = form.boxes.code;
+    const bool inserting = form.inserting;
+
+    // Nothing is written while a box cannot be read into its column.
+    const std::optional<QDate> dataCadastro = readDataCadastro(form.dataCadastro.text);
+    if (!dataCadastro) {
+        op_.showError(QStringLiteral("Data Cadastro invalida: ") + form.dataCadastro.text + kNotSaved);
+        op_.showBox(form.dataCadastro.control);
+        return false;
+    }
+    for (const SaveForm::Address& a : form.addresses) {
+        if (!readHouseNumber(a.number))
+            return false;  // told by the house-number check
+    }
+    // The numbers and dates typed into bound boxes; a box that still shows the row's value
+    // is left alone, so an unchanged value keeps its every decimal.
+    QList<std::pair<QString, QVariant>> typed;
+    for (const BoxText& b : form.bound) {
+        const store::FieldDef* field = t.definition().field(b.column);
+        if (!common::isTypedColumn(field) || b.text == common::columnText(t.value(b.column)))
+            continue;
+        const std::optional<QVariant> value = common::columnValue(field, b.text);
+        if (!value) {
+            op_.showError(common::unreadableValueMessage(b.caption, b.text) + kNotSaved);
+            op_.showBox(b.control);
+            return false;
+        }
+        typed.append({b.column, *value});
+    }
+
+    // The notes go with the client: a notes row another workstation holds stops the save
+    // before anything is written.
+    std::unique_ptr<ClientNotes> notes;
+    try {
+        notes = std::make_unique<ClientNotes>(store::Aliases::database(QString::fromLatin1(kCompanyAlias)),
+                                              ctx.Filial, static_cast<int>(code));
+        if (!notes->prepare(form.notes))
+            return false;
+    } catch (const store::Error& e) {
+        tellStoreError(QStringLiteral("Erro na gravação das observações : "), e);
+        return false;
+    }
+
+    if (rules::keepsRenewals(ctx.FatModNf) && !inserting)
+        appendRenewal(code);
+    try {
+        // The boxes held since the record was opened go into the row.
+        for (const BoxText& b : form.held) {
+            if (b.column == QLatin1String("DATA_CAD"))
+                t.setValue(b.column, *dataCadastro);
+            else if (isHouseNumber(b.column))
+                t.setValue(b.column, readHouseNumber(b.text).value_or(0));
+            else if (b.column == QLatin1String("E_Mail"))
+                t.setValue(b.column, b.text.trimmed().left(kEmailWidth));
+            else
+                t.setValue(b.column, b.text);  // the store cuts it to the column's width
+        }
+        t.setValue(QStringLiteral("ICM"), form.icmReduzido ? 1.0 : 0.0);
+        for (const auto& [column, value] : typed)
+            t.setValue(column, value);
+        t.setValue(QStringLiteral("Sistema"), sistemaFor(code, currentIntervals(), ctx.FatModNf));
+        if (rules::datesSalespersonChange(ctx.FatModNf) && !inserting &&
+            t.value(QStringLiteral("Cod_Vend1")).toInt() != start.vend1)
+            t.setValue(QStringLiteral("NumRadio"), desktop::formatDate(desktop::clock().today()));
+        if (rules::recordsInsertingUser(ctx.FatModNf) && inserting)
+            t.setValue(QStringLiteral("UsuInclusao"), ctx.Usuario);
+    } catch (const store::Error& e) {
+        tellStoreError(QStringLiteral("Valor invalido : "), e);
+        return false;
+    }
+
+    if (!common::GravaRegistro(c2))
+        return false;
+    const SaveExtensions& ext = saveExtensions();
+    if (ext.armChangeLog)
+        ext.armChangeLog();
+    if (!common::GravaRegistro(t)) {
+        if (ext.disarmChangeLog)
+            ext.disarmChangeLog();
+        // The complement went in; it goes back into edit beside the refused client row.
+        common::EditaRegistro(c2);
+        return false;
+    }
+    // The client stands; notes the store refuses are told and do not undo it.
+    try {
+        notes->write(form.notes);
+    } catch (const store::Error& e) {
+        tellStoreError(QStringLiteral("Erro na gravação das observações : "), e);
+    }
+    return true;
+}
+
+void SaveSequence::repairKinds()
+{
+    try {
+        RepairKinds(DMClifor->clifor(), currentIntervals(), saveExtensions().disarmChangeLog);
+    } catch (const store::Error& e) {
+        tellStoreError(QStringLiteral("Erro ao corrigir os tipos : "), e);
+    }
+}
+
+bool SaveSequence::mirror(qint64 code)
+{
+    const SaveExtensions& ext = saveExtensions();
+    return !ext.mirrorClient || ext.mirrorClient(code);
+}
+
+}  // namespace clifor
