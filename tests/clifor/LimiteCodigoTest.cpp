@@ -207,6 +207,8 @@ TEST_F(LimiteCodigoTest, HighCodesAskTheAccessPasswordOutsideTheSuite)
         prompt.typed = QString(c.password);
         ctx.OsExec = c.osExec;
         typesCode(c.typed);
+        if (!c.chosen)
+            dialogs.expectDlg("Senha invalida", desktop::MsgKind::Error, desktop::Answer::Ok);
         const std::optional<clifor::ChosenCode> chosen = chooseThroughWindows();
         EXPECT_EQ(prompt.asked, c.asked ? QList<int>{131} : QList<int>{}) << c.typed << " " << c.osExec;
         EXPECT_EQ(chosen.has_value(), c.chosen) << c.typed << " " << c.osExec;

@@ -58,6 +58,8 @@ protected:
             t.setValue(it.key(), it.value());
         t.post();
     }
+public:
+    // NOME_VENDE of a salesperson of branch 1 (the windows print it).
     QString salespersonName(int code)
     {
         store::Query name(company, "SELECT NOME_VENDE FROM VENDEDOR WHERE FILIAL = 1 AND COD_VENDE = :v");
@@ -65,6 +67,8 @@ protected:
         name.exec();
         return name.value(0).toString();
     }
+
+protected:
     QStringList withClients(QStringList options) const
     {
         for (QString& o : options)
@@ -78,7 +82,7 @@ protected:
 };
 
 // One run of a command and what its file holds.
-struct Run {
+struct CommandRun {
     QStringList options;
     QList<QByteArray> holds = {};  // texts the file holds
     QList<QByteArray> lacks = {};  // texts it does not hold
@@ -91,7 +95,7 @@ struct Run {
 struct CommandCase {
     const char* name;
     const char* command;
-    QList<Run> runs;
+    QList<CommandRun> runs;
 };
 
 const QList<CommandCase> kCommands{
@@ -151,7 +155,7 @@ const QList<CommandCase> kCommands{
            r.soComPessoaOuEquipamento = true;
            return reports::printFichaCliente(r);
        },
-       Run::Than::Shorter}}},
+       CommandRun::Than::Shorter}}},
     {"PorEquipamento",
      "porequipamento",
      {{{},
@@ -162,7 +166,7 @@ const QList<CommandCase> kCommands{
        {},
        {},
        [](ReportCommands&) { return reports::printPorEquipamento({1, 0, 0, 1, 0, 0}); },
-       Run::Than::Differs}}},
+       CommandRun::Than::Differs}}},
 };
 
 class ReportCommandWrites : public ReportCommands, public ::testing::WithParamInterface<CommandCase> {};
@@ -173,22 +177,22 @@ TEST_P(ReportCommandWrites, WhatTheViewDestinationWrites)
     const QString saida = home.file(QString(c.command) + ".txt");
     QByteArray first;
     for (int i = 0; i < c.runs.size(); ++i) {
-        const Run& run = c.runs[i];
-        const QStringList options = withClients(run.options);
+        const CommandRun& step = c.runs[i];
+        const QStringList options = withClients(step.options);
         SCOPED_TRACE(options.join(' ').toStdString());
         ASSERT_EQ(DemoCommandTest::run(c.command, options, saida), 0);
         const QByteArray written = read(saida);
         if (i == 0)
             first = written;
-        for (const QByteArray& text : run.holds)
+        for (const QByteArray& text : step.holds)
             EXPECT_TRUE(written.contains(text)) << text.constData();
-        for (const QByteArray& text : run.lacks)
+        for (const QByteArray& text : step.lacks)
             EXPECT_FALSE(written.contains(text)) << text.constData();
-        if (run.window)
-            EXPECT_EQ(written, viewed([&] { return run.window(*this); }));
-        if (run.narrows == Run::Than::Differs)
+        if (step.window)
+            EXPECT_EQ(written, viewed([&] { return step.window(*this); }));
+        if (step.narrows == CommandRun::Than::Differs)
             EXPECT_NE(written, first);
-        if (run.narrows == Run::Than::Shorter)
+        if (step.narrows == CommandRun::Than::Shorter)
             EXPECT_LT(written.size(), first.size());
     }
 }
