@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "desktop/ScriptedDialogs.h"
 #include "desktop/ui/QtDialogs.h"
 
 int main(int argc, char** argv)
@@ -11,5 +12,11 @@ int main(int argc, char** argv)
     // No window of ours may block a test: modal dialogs are answered by queued handlers.
     desktop::setScriptedModals(true);
     ::testing::InitGoogleTest(&argc, argv);
+    // A message box the test did not script fails the test that showed it, with its text;
+    // so does a scripted one that never came.
+    desktop::ScriptedDialogs::setFailureReporter(
+        [](const QString& failure) { ADD_FAILURE() << "dialogs: " << failure.toStdString(); });
+    // Tests without dialogs of their own get these: nothing scripted, every box fails.
+    desktop::ScriptedDialogs unscripted;
     return RUN_ALL_TESTS();
 }

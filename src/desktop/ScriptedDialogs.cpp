@@ -42,7 +42,25 @@ QString quoted(const QString& s)
     return '"' + s + '"';
 }
 
+ScriptedDialogs::FailureReporter& failureReporter()
+{
+    static ScriptedDialogs::FailureReporter reporter;
+    return reporter;
+}
+
 }  // namespace
+
+void ScriptedDialogs::setFailureReporter(FailureReporter reporter)
+{
+    failureReporter() = std::move(reporter);
+}
+
+void ScriptedDialogs::fail(const QString& what)
+{
+    failures_ << what;
+    if (reports_ && failureReporter())
+        failureReporter()(what);
+}
 
 ScriptedDialogs::ScriptedDialogs()
     : previous_(installedDialogs())
@@ -54,6 +72,9 @@ ScriptedDialogs::~ScriptedDialogs()
 {
     if (installedDialogs() == this)
         setDialogs(previous_);
+    if (reports_ && failureReporter())
+        for (const Expect& e : queue_)
+            failureReporter()(QStringLiteral("expected %1 never shown: %2").arg(callName(e.call), quoted(e.text)));
 }
 
 void ScriptedDialogs::expectMessage(const QString& text)
@@ -114,7 +135,7 @@ ScriptedDialogs::Expect ScriptedDialogs::take(Call call, const QString& text, co
         if (!queue_.isEmpty())
             what += QStringLiteral(" (next expected %1: %2)")
                         .arg(callName(queue_.first().call), quoted(queue_.first().text));
-        failures_ << what;
+        fail(what);
         return {};
     }
     Expect e = queue_.takeFirst();
@@ -131,7 +152,7 @@ ScriptedDialogs::Expect ScriptedDialogs::take(Call call, const QString& text, co
         e.answer = declined(buttons);
     }
     if (!wrong.isEmpty()) {
-        failures_ << QStringLiteral("%1 %2: %3").arg(callName(call), quoted(text), wrong.join(QStringLiteral("; ")));
+        fail(QStringLiteral("%1 %2: %3").arg(callName(call), quoted(text), wrong.join(QStringLiteral("; "))));
         return e;
     }
     shown_.last().expected = true;

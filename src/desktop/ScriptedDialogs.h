@@ -11,8 +11,17 @@ namespace desktop {
 // Dialogs for tests: each call is recorded and answered from a queue of
 // expectations. A call with nothing queued is recorded as unexpected and
 // answered with Cancel/No (or nullopt), so a test can never hang on a dialog.
+// Each failure (an unexpected or mismatched call as it happens, an expectation
+// never shown when the object goes) is also handed to the process's failure
+// reporter, which the test programs set to fail the running test.
 class ScriptedDialogs : public Dialogs {
 public:
+    using FailureReporter = std::function<void(const QString& failure)>;
+    // The process's reporter (none: failures are only recorded).
+    static void setFailureReporter(FailureReporter reporter);
+    // Off: this object only records its failures (for tests that check the recording).
+    void setReportsFailures(bool on) { reports_ = on; }
+
     enum class Call { ShowMessage, MessageDlg, MessageBox, Input };
     struct Shown {
         Call call;
@@ -59,8 +68,10 @@ private:
                 bool& ok);
     QList<Expect> queue_;
     QList<Shown> shown_;
+    void fail(const QString& what);
     QStringList failures_;
     Dialogs* previous_ = nullptr;
+    bool reports_ = true;
 };
 
 }  // namespace desktop

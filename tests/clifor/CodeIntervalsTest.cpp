@@ -102,12 +102,14 @@ TEST_F(CodeIntervalsTest, ProposalIsTheCounterPlusOneAndNeverBelowTheInterval)
 
 TEST_F(CodeIntervalsTest, ACodeOutsideEveryIntervalIsRefusedWithAMessage)
 {
+    dialogs.expectDlg(kOutside, desktop::MsgKind::Information, desktop::Answer::Ok);
     EXPECT_EQ(clifor::FindKindForCode(limitcod, 1, 35000), std::nullopt);
     EXPECT_EQ(dialogs.texts(), QStringList{kOutside});
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown().front().kind, desktop::MsgKind::Information);
 
     dialogs.clear();
+    dialogs.expectDlg(kOutside, desktop::MsgKind::Information, desktop::Answer::Ok);
     EXPECT_EQ(clifor::FindKindForCode(limitcod, 1, 20500), CodeKind::Bancos);
     EXPECT_EQ(clifor::FindKindForCode(limitcod, 2, 20500), std::nullopt);  // branch 2 has no intervals
     EXPECT_EQ(dialogs.texts(), QStringList{kOutside});
@@ -140,6 +142,7 @@ TEST_F(CodeIntervalsTest, RecordingWhileAnotherHoldsTheRowShowsTheLockAndEndsThe
     ASSERT_TRUE(other.findKey({1}));
     other.edit();
 
+    dialogs.expectDlg(store::kRecordLockedText, desktop::MsgKind::Error, desktop::Answer::Ok);
     EXPECT_FALSE(clifor::RecordCodeUse(limitcod, 1, 125));
     EXPECT_EQ(dialogs.texts(), QStringList{store::kRecordLockedText});
     other.cancel();
@@ -151,6 +154,7 @@ TEST_F(CodeIntervalsTest, ARefusedPostLetsTheInsertGoOnWithoutRaisingOrHoldingTh
     store::SchemaRegistry::global().setBeforePost("Limitcod.DB", [](store::Table&) {
         throw store::Error(store::Error::Kind::General, "Disco cheio.");
     });
+    dialogs.expectDlg("Disco cheio.", desktop::MsgKind::Error, desktop::Answer::Ok);
     const bool goesOn = clifor::RecordCodeUse(limitcod, 1, 125);
     store::SchemaRegistry::global().setBeforePost("Limitcod.DB", nullptr);
 
@@ -255,6 +259,7 @@ TEST_F(CodeIntervalsTest, RefusedCodesEndTheInsertWithTheirMessageAndTouchNoCoun
     };
     for (const auto& [typed, message] : cases) {
         dialogs.clear();
+        dialogs.expectDlg(message, message == "Codigo invalido" ? desktop::MsgKind::Error : desktop::MsgKind::Information, desktop::Answer::Ok);
         EXPECT_EQ(choose(typed), std::nullopt) << typed.toStdString();
         EXPECT_EQ(dialogs.texts(), QStringList{message}) << typed.toStdString();
     }
@@ -299,6 +304,7 @@ TEST_F(CodeIntervalsTest, ChoosingWhileTheRowIsHeldEndsWithTheLockMessage)
     other.open();
     ASSERT_TRUE(other.findKey({1}));
     other.edit();
+    dialogs.expectDlg(store::kRecordLockedText, desktop::MsgKind::Error, desktop::Answer::Ok);
     EXPECT_EQ(choose("125"), std::nullopt);
     EXPECT_EQ(dialogs.texts(), QStringList{store::kRecordLockedText});
     other.cancel();
@@ -333,6 +339,7 @@ TEST_F(TwoWorkstations, TheSecondToInsertASharedProposalIsToldTheCodeExists)
         EXPECT_EQ(peer().ask("save Outro"), "SAVED");
         return proposal;
     };
+    dialogs.expectDlg("Codigo ja existe", desktop::MsgKind::Information, desktop::Answer::Ok);
     EXPECT_EQ(choose(""), std::nullopt);
     EXPECT_EQ(dialogs.texts(), QStringList{"Codigo ja existe"});
     EXPECT_EQ(counter(CodeKind::Clientes).toLongLong(), 121);
@@ -353,6 +360,7 @@ TEST_F(TwoWorkstations, AProposalTakenButNotYetSavedFailsAtSaveWithAKeyViolation
     for (const auto& [field, value] : std::initializer_list<std::pair<QString, QVariant>>{
              {"Filial", 1}, {"Cod_Clifor", chosen->code}, {"NOME", "Meu"}, {"ESTADO", "RS"}, {"Cod_Pais", "1058"}})
         clifor.setValue(field, value);
+    dialogs.expectDlg("Registro ja existe - Key violation.\nTabela : CLIFOR.DB", desktop::MsgKind::Information, desktop::Answer::Ok);
     EXPECT_FALSE(common::GravaRegistro(clifor));
     EXPECT_EQ(dialogs.texts(), QStringList{"Registro ja existe - Key violation.\nTabela : CLIFOR.DB"});
     EXPECT_EQ(clifor.state(), store::CursorState::Insert);
@@ -383,6 +391,7 @@ TEST_F(TwoWorkstations, GivingBackNeverLowersPastTheOtherWorkstationsRaise)
 TEST_F(TwoWorkstations, ARowHeldByTheOtherWorkstationEndsTheChoice)
 {
     ASSERT_EQ(peer().ask("lock"), "LOCKED");
+    dialogs.expectDlg(store::kRecordLockedText, desktop::MsgKind::Error, desktop::Answer::Ok);
     EXPECT_EQ(choose("125"), std::nullopt);
     EXPECT_EQ(dialogs.texts(), QStringList{store::kRecordLockedText});
     EXPECT_EQ(peer().ask("release"), "RELEASED");

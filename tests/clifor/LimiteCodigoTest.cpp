@@ -16,6 +16,7 @@
 #include "shell/BranchTables.h"
 #include "shell/ConfirmaSenha.h"
 #include "shell/LoginContext.h"
+#include "support/ScriptedPassword.h"
 
 namespace {
 
@@ -179,20 +180,6 @@ TEST_F(LimiteCodigoTest, LeavingTheDialogWithoutOkEndsTheInsertSilently)
     EXPECT_EQ(counters(), initialCounters());
 }
 
-// The password dialog, answered by the test.
-class ScriptedPassword : public shell::PasswordPrompt {
-public:
-    ScriptedPassword() { shell::setPasswordPrompt(this); }
-    ~ScriptedPassword() override { shell::setPasswordPrompt(nullptr); }
-    std::optional<shell::TypedPassword> ask(int accessCode, const QString&) override
-    {
-        asked << accessCode;
-        return shell::TypedPassword{password, {}, {}};
-    }
-    QString password;
-    QList<int> asked;
-};
-
 TEST_F(LimiteCodigoTest, HighCodesAskTheAccessPasswordOutsideTheSuite)
 {
     shell::registerBranchTables();
@@ -200,7 +187,7 @@ TEST_F(LimiteCodigoTest, HighCodesAskTheAccessPasswordOutsideTheSuite)
     insertRow(company, "Acesso.db",
               {{"Codigo", 131}, {"Conteudo", common::hashAccessPassword("CHAVE")}, {"Descricao", "Codigos altos"},
                {"Inf_Usuario", "N"}});
-    ScriptedPassword prompt;
+    testsupport::ScriptedPassword prompt;
     struct Case {
         const char* typed;
         bool osExec;
@@ -217,9 +204,11 @@ TEST_F(LimiteCodigoTest, HighCodesAskTheAccessPasswordOutsideTheSuite)
     for (const Case& c : cases) {
         dialogs.clear();
         prompt.asked.clear();
-        prompt.password = c.password;
+        prompt.typed = QString(c.password);
         ctx.OsExec = c.osExec;
         typesCode(c.typed);
+        if (!c.chosen)
+            dialogs.expectDlg("Senha invalida", desktop::MsgKind::Error, desktop::Answer::Ok);
         const std::optional<clifor::ChosenCode> chosen = chooseThroughWindows();
         EXPECT_EQ(prompt.asked, c.asked ? QList<int>{131} : QList<int>{}) << c.typed << " " << c.osExec;
         EXPECT_EQ(chosen.has_value(), c.chosen) << c.typed << " " << c.osExec;

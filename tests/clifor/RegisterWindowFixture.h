@@ -32,25 +32,13 @@
 #include "shell/ConfirmaSenha.h"
 #include "store/GridModel.h"
 #include "store/Query.h"
+#include "support/ScriptedPassword.h"
 
 namespace registerwindow {
 
 using clifor::TFoCadastroCliFor;
 
-// Answers the access-code boxes: records the codes asked and types the given password
-// (nothing: the operator cancels).
-class ScriptedPassword : public shell::PasswordPrompt {
-public:
-    std::optional<shell::TypedPassword> ask(int accessCode, const QString&) override
-    {
-        asked << accessCode;
-        if (!typed)
-            return std::nullopt;
-        return shell::TypedPassword{*typed, {}, {}};
-    }
-    QList<int> asked;
-    std::optional<QString> typed;
-};
+using testsupport::ScriptedPassword;
 
 class CadastroCliForTest : public cliforfixture::CompanyData {
 protected:

@@ -270,6 +270,7 @@ TEST_F(SaveData, RepairKindsStopsAtARowHeldElsewhere)
     store::Table clifor(company, "CLIFOR.DB");
     clifor.setFilter(store::Condition::eq("Filial", 1));
     clifor.open();
+    dialogs.expectDlg({}, desktop::MsgKind::Error, desktop::Answer::Ok);
     EXPECT_EQ(clifor::RepairKinds(clifor, branchIntervals(), {}), 0);
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts().first().startsWith("Erro ao corrigir o tipo do codigo 45 : "));

@@ -105,6 +105,8 @@ TEST_F(ParametersTest, ChangedValueIsSeenOnlyAfterReset)
 TEST_F(ParametersTest, LoadFailureIsReportedAndRetriedOnTheNextLookup)
 {
     // No table yet: the load fails, then the lookup finds no copy.
+    dialogs.expectMessage({});
+    dialogs.expectMessage({});
     EXPECT_FALSE(common::ParamBoolean("Zelvar", "1", "CAPSAutomaticoCadClifor"));
     const QStringList texts = dialogs.texts();
     ASSERT_EQ(texts.size(), 2);
@@ -121,6 +123,8 @@ TEST_F(ParametersTest, LoadFailureIsReportedAndRetriedOnTheNextLookup)
 
 TEST_F(ParametersTest, UnknownDatabaseNameIsAnOpeningError)
 {
+    dialogs.expectMessage({});
+    dialogs.expectMessage({});  // then the lookup finds no copy
     EXPECT_EQ(common::ParamText("OutroAlias", "1", "DirImpTmp"), "");
     ASSERT_FALSE(dialogs.texts().isEmpty());
     EXPECT_TRUE(dialogs.texts().first().startsWith("Erro na abertura da sessão de parametros : "));
@@ -132,6 +136,8 @@ TEST_F(ParametersTest, BranchTextIsAValueNotPartOfTheStatement)
     add({1, 1, "DirImpTmp", "filial 1", false});
     add({2, 2, "DirImpTmp", "filial 2", false});
     // Spliced into the statement this would select every branch's rows.
+    dialogs.expectMessage({});
+    dialogs.expectMessage({});  // then the lookup finds no copy
     EXPECT_EQ(common::ParamText("Zelvar", "2 OR 1=1", "DirImpTmp"), "");
     ASSERT_FALSE(dialogs.texts().isEmpty());
     EXPECT_TRUE(dialogs.texts().first().startsWith("Erro na abertura da sessão de parametros : "));

@@ -157,6 +157,7 @@ TEST_F(RecordLockTest, OtherStoreErrorsShowTheirTextAlone)
     t.open();
     t.insert();
     t.setValue("Filial", 1);  // Codigo is required and left empty
+    dlg.expectDlg({}, desktop::MsgKind::Error, desktop::Answer::Ok);
     EXPECT_FALSE(common::GravaRegistro(t));
     ASSERT_EQ(dlg.shown().size(), 1);
     EXPECT_EQ(dlg.shown().first().kind, desktop::MsgKind::Error);

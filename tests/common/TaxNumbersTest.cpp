@@ -23,6 +23,8 @@ TEST_P(TaxNumberCheck, AnswersAndTellsTheOperatorOnlyWhenDue)
 {
     const TaxCase& c = GetParam();
     desktop::ScriptedDialogs dialogs;
+    if (!c.message.isEmpty())
+        dialogs.expectBox(c.message, QStringLiteral("Atenção"), desktop::Answer::Ok);
 
     EXPECT_EQ(c.validate(c.text, true), c.valid);
 

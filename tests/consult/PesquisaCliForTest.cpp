@@ -153,6 +153,7 @@ TEST_F(QuickSearch, TextThatIsNoWholeNumberInCodeOrderIsReportedAndMovesNothing)
     choose(window, SearchOrder::Codigo);
     type(window, "20");
     ASSERT_EQ(currentName(window), "ANA COSTA");
+    dialogs.expectDlg("'20x' is not a valid integer value", desktop::MsgKind::Error, desktop::Answer::Ok);
     type(window, "x");
     EXPECT_EQ(dialogs.texts(), QStringList{"'20x' is not a valid integer value"});
     EXPECT_EQ(currentName(window), "ANA COSTA");

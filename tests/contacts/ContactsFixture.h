@@ -11,27 +11,11 @@
 #include "shell/ConfirmaSenha.h"
 #include "shell/LoginContext.h"
 #include "common/passwords/PasswordHash.h"
+#include "support/ScriptedPassword.h"
 
 namespace contactsfixture {
 
-// Answers the access-code box: records the codes asked with the pending audit values as
-// they stood, and types the given password (nothing: the operator cancels).
-class ScriptedPassword : public shell::PasswordPrompt {
-public:
-    ScriptedPassword() { shell::setPasswordPrompt(this); }
-    ~ScriptedPassword() override { shell::setPasswordPrompt(nullptr); }
-    std::optional<shell::TypedPassword> ask(int accessCode, const QString&) override
-    {
-        asked << accessCode;
-        audits << shell::pendingAudit();
-        if (!typed)
-            return std::nullopt;
-        return shell::TypedPassword{*typed, {}, {}};
-    }
-    QList<int> asked;
-    QList<shell::PendingAudit> audits;
-    std::optional<QString> typed;
-};
+using testsupport::ScriptedPassword;
 
 class ContactData : public equipfixture::EquipmentData {
 protected:

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QInputDialog>
@@ -79,6 +80,7 @@ TEST(ScriptedDialogs, MismatchesAreRecorded)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedDialogs d;
+        d.setReportsFailures(false);
         c.script(d);
         c.run();
         EXPECT_TRUE(anyFailureMentions(d, c.mentioned)) << d.failures().join('\n').toStdString();
@@ -91,6 +93,7 @@ TEST(ScriptedDialogs, MismatchesAreRecorded)
 TEST(ScriptedDialogs, UnexpectedCallsAreDeclinedAndRecorded)
 {
     ScriptedDialogs d;
+    d.setReportsFailures(false);
     EXPECT_EQ(dialogs().messageDlg("Apagar o cliente?", MsgKind::Confirmation, Buttons::YesNo), Answer::No);
     EXPECT_EQ(dialogs().messageBox("Registro bloqueado", "Aviso", MsgKind::Warning, Buttons::OkCancel),
               Answer::Cancel);
@@ -109,6 +112,7 @@ TEST(ScriptedDialogs, UnexpectedCallsAreDeclinedAndRecorded)
 TEST(ScriptedDialogs, CallOfAnotherSortLeavesTheScriptInPlace)
 {
     ScriptedDialogs d;
+    d.setReportsFailures(false);
     d.expectDlg("Confirma?", MsgKind::Confirmation, Answer::Yes);
     dialogs().showMessage("Mensagem imprevista");
     EXPECT_FALSE(d.allUsed());
@@ -120,6 +124,7 @@ TEST(ScriptedDialogs, CallOfAnotherSortLeavesTheScriptInPlace)
 TEST(ScriptedDialogs, AnswerNotOnTheButtonsIsDeclined)
 {
     ScriptedDialogs d;
+    d.setReportsFailures(false);
     d.expectDlg("Continuar?", MsgKind::Confirmation, Answer::Yes);
     EXPECT_EQ(dialogs().messageDlg("Continuar?", MsgKind::Confirmation, Buttons::OkCancel), Answer::Cancel);
     EXPECT_EQ(d.failures().size(), 1);
@@ -128,6 +133,7 @@ TEST(ScriptedDialogs, AnswerNotOnTheButtonsIsDeclined)
 TEST(ScriptedDialogs, UnusedExpectationsAreFailures)
 {
     ScriptedDialogs d;
+    d.setReportsFailures(false);
     d.expectMessage("Nunca mostrada");
     EXPECT_FALSE(d.allUsed());
     ASSERT_EQ(d.failures().size(), 1);
@@ -135,6 +141,37 @@ TEST(ScriptedDialogs, UnusedExpectationsAreFailures)
     d.clear();
     EXPECT_TRUE(d.failures().isEmpty());
     EXPECT_TRUE(d.shown().isEmpty());
+}
+
+// The test programs hand every failure to the running test as it happens: an unexpected
+// or mismatched box, an expectation never shown, a box shown where nothing was scripted.
+static void unexpectedDialog()
+{
+    ScriptedDialogs d;
+    dialogs().messageDlg("Apagar o cliente?", MsgKind::Confirmation, Buttons::YesNo);
+}
+static void mismatchedCaption()
+{
+    ScriptedDialogs d;
+    d.expectBox("CPF invalido", "Atencao", Answer::Ok);
+    dialogs().messageBox("CPF invalido", "Aviso", MsgKind::Error, Buttons::Ok);
+}
+static void neverShown()
+{
+    ScriptedDialogs d;
+    d.expectMessage("Nunca mostrada");
+}
+static void withoutScript()
+{
+    dialogs().showMessage("Sem roteiro");
+}
+
+TEST(ScriptedDialogs, FailuresFailTheRunningTest)
+{
+    EXPECT_NONFATAL_FAILURE(unexpectedDialog(), "unexpected dialog: \"Apagar o cliente?\"");
+    EXPECT_NONFATAL_FAILURE(mismatchedCaption(), "caption \"Aviso\", expected \"Atencao\"");
+    EXPECT_NONFATAL_FAILURE(neverShown(), "expected message never shown: \"Nunca mostrada\"");
+    EXPECT_NONFATAL_FAILURE(withoutScript(), "unexpected message: \"Sem roteiro\"");
 }
 
 TEST(ScriptedDialogs, InputTypedOrCancelled)
@@ -154,6 +191,7 @@ TEST(ScriptedDialogs, InputTypedOrCancelled)
 
 TEST(ScriptedDialogs, InstallsItselfAndRestoresThePrevious)
 {
+    Dialogs* const before = installedDialogs();
     setDialogs(nullptr);
     {
         ScriptedDialogs outer;
@@ -165,10 +203,12 @@ TEST(ScriptedDialogs, InstallsItselfAndRestoresThePrevious)
         EXPECT_EQ(&dialogs(), &outer);
     }
     EXPECT_EQ(installedDialogs(), nullptr);
+    setDialogs(before);
 }
 
 TEST(FallbackDialogs, WriteToStderrAndDecline)
 {
+    Dialogs* const before = installedDialogs();
     setDialogs(nullptr);
     testing::internal::CaptureStderr();
     const Answer yesNo = dialogs().messageDlg("Deseja encerrar do programa?", MsgKind::Confirmation, Buttons::YesNo);
@@ -180,6 +220,7 @@ TEST(FallbackDialogs, WriteToStderrAndDecline)
     EXPECT_EQ(typed, std::nullopt);
     EXPECT_NE(err.find("Deseja encerrar do programa?"), std::string::npos);
     EXPECT_NE(err.find("Aviso: Registro bloqueado"), std::string::npos);
+    setDialogs(before);
 }
 
 // The real boxes, run through execModal with a handler playing the operator.

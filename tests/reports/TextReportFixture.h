@@ -49,6 +49,14 @@ protected:
         return f.readAll();
     }
 
+    // On a remote desktop printing reads the company's parameters; there is no company
+    // here, so the lookup says it cannot open them, then that it found nothing.
+    void expectNoParameters()
+    {
+        dialogs.expectMessage({});
+        dialogs.expectMessage({});
+    }
+
     // The settings a report makes before it opens the output (after the dialog).
     void prepare(int width, QChar destination = u'V', int lines = 66)
     {

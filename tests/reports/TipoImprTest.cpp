@@ -124,6 +124,8 @@ TEST_F(TipoImprTest, OkPutsTheChoiceIntoThePrintState)
         SCOPED_TRACE(c.entry.toStdString());
         reports::printState() = reports::PrintState{};
         shell::loginContext().TermServ = c.termServ;
+        if (c.termServ)
+            expectNoParameters();
         auto d = shown();
         d->ComboBox1->setCurrentIndex(d->ComboBox1->findText(c.entry));
         if (c.normal)
@@ -395,6 +397,7 @@ TEST_F(PrintOutputTest, GraphicPagesGoToThePrinterOneDocumentEach)
 TEST_F(PrintOutputTest, RemoteDesktopPrintingShowsTheFileInAProgressWindowUntilTheEnd)
 {
     shell::loginContext().TermServ = true;
+    expectNoParameters();
     const QString root = home.file("cliente");
     desktop::Settings::setValue("print/remoteDriveRoot", root);
     QDir().mkpath(root + "/C");

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QList>
-#include <deque>
 
 #include "common/passwords/PasswordHash.h"
 #include "desktop/Clock.h"
@@ -14,6 +13,7 @@
 #include "shell/LoginContext.h"
 #include "store/Database.h"
 #include "store/Query.h"
+#include "support/ScriptedPassword.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -27,26 +27,6 @@ struct Row {
 using desktop::Answer;
 using desktop::MsgKind;
 using shell::TypedPassword;
-
-// Answers the password dialog from a queue and remembers what it was shown with.
-class ScriptedPrompt : public shell::PasswordPrompt {
-public:
-    ScriptedPrompt() { shell::setPasswordPrompt(this); }
-    ~ScriptedPrompt() override { shell::setPasswordPrompt(nullptr); }
-
-    std::optional<TypedPassword> ask(int accessCode, const QString& infUsuario) override
-    {
-        asked.append({accessCode, infUsuario});
-        if (answers.empty())
-            return std::nullopt;
-        std::optional<TypedPassword> a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-
-    std::deque<std::optional<TypedPassword>> answers;
-    QList<QPair<int, QString>> asked;
-};
 
 class ConfirmaSenhaTest : public ::testing::Test {
 protected:
@@ -107,7 +87,7 @@ protected:
     testsupport::TempHome home;
     desktop::ScriptedDialogs dialogs;
     desktop::FixedClock clock;
-    ScriptedPrompt prompt;
+    testsupport::ScriptedPassword prompt;
     std::shared_ptr<store::Database> db;
 };
 
@@ -152,8 +132,8 @@ TEST_F(ConfirmaSenhaTest, AccessPasswordIgnoresCaseAndSurroundingBlanksInPlainAn
             dialogs.expectDlg("Senha invalida", MsgKind::Error, Answer::Ok);
         EXPECT_EQ(shell::ConfirmaSenha(code), c.granted);
         ASSERT_EQ(prompt.asked.size(), 1);
-        EXPECT_EQ(prompt.asked.first().first, code);
-        prompt.asked.clear();
+        EXPECT_EQ(prompt.asked.first(), code);
+        prompt.clearAsked();
         EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("; ").toStdString();
         EXPECT_TRUE(dialogs.allUsed());
         dialogs.clear();
@@ -200,7 +180,7 @@ TEST_F(ConfirmaSenhaTest, OperatorIdentificationChecksCodeAndPasswordWithoutTrim
         const bool granted = shell::ConfirmaSenha(200);
         EXPECT_EQ(granted, c.message.isEmpty());
         EXPECT_TRUE(pendingEmpty());
-        EXPECT_EQ(prompt.asked.last().second, "s");
+        EXPECT_EQ(prompt.infUsuarios.last(), "s");
         EXPECT_EQ(shell::loginContext().Usuario, granted ? c.usuario : QString("OLD"));
         EXPECT_EQ(shell::loginContext().Nivel, c.nivel);
         EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("; ").toStdString();

@@ -1,0 +1,262 @@
+// The report commands of the command line, on a demo installation: the file each writes is
+// what "VISUALIZAR" writes from its window for the same choices, and wrong options or values
+// end the command without a file.
+#include <QFileInfo>
+#include <QProcess>
+
+#include "CommandFixture.h"
+#include "reports/Agenda.h"
+#include "reports/FichaCliente.h"
+#include "reports/PorEquipamento.h"
+#include "reports/PorVendedor.h"
+#include "shell/CompanySelection.h"
+#include "store/Database.h"
+#include "store/Query.h"
+#include "store/Table.h"
+
+namespace {
+
+using desktop::Answer;
+using desktop::MsgKind;
+
+// Stands for the code of the second client with a contact in a command's options.
+const QString kSecondClient = QStringLiteral("<segundo cliente>");
+
+class ReportCommands : public reportcommand::DemoCommandTest {
+protected:
+    void SetUp() override
+    {
+        DemoCommandTest::SetUp();
+        reports::registerAgendaCommand();
+        reports::registerPorVendedorCommand();
+        reports::registerFichaClienteCommand();
+        reports::registerPorEquipamentoCommand();
+        company = store::Database::open(shell::companyDataDir(demo::demoCompanies().first().diretorio));
+        // The first two clients of branch 1, each with a contact logged by salesperson 1.
+        store::Query q(company, "SELECT COD_CLIFOR FROM CLIFOR WHERE FILIAL = 1 ORDER BY COD_CLIFOR");
+        q.exec();
+        for (int n = 0; n < 2 && !q.eof(); ++n, q.next())
+            clients << q.value(0).toInt();
+        ASSERT_EQ(clients.size(), 2);
+        addContact(clients[0], QDate(2026, 12, 3), QDate(2026, 12, 10), "ligar de manha");
+        addContact(clients[1], QDate(2026, 12, 4), QDate(2026, 12, 11), "mandar catalogo");
+    }
+    void addContact(int client, const QDate& data, const QDate& proximo, const QString& notes)
+    {
+        // After the contacts the demo logs itself.
+        store::Query last(company, "SELECT MAX(NUMCONTATO) FROM CONTATOS WHERE FILIAL = 1 AND COD_CLIFOR = :c");
+        last.bind("c", client);
+        last.exec();
+        const int numero = last.value(0).toInt() + 1;
+        store::Table t(company, "Contatos.db");
+        t.open();
+        t.insert();
+        const QVariantMap row{{"Filial", 1},        {"Cod_CliFor", client}, {"NumContato", numero},
+                              {"Cod_Vend", 1},      {"DataContato", data},  {"ProxContato", proximo},
+                              {"Observacoes", notes}, {"PessoaContato", 1}};
+        for (auto it = row.begin(); it != row.end(); ++it)
+            t.setValue(it.key(), it.value());
+        t.post();
+    }
+public:
+    // NOME_VENDE of a salesperson of branch 1 (the windows print it).
+    QString salespersonName(int code)
+    {
+        store::Query name(company, "SELECT NOME_VENDE FROM VENDEDOR WHERE FILIAL = 1 AND COD_VENDE = :v");
+        name.bind("v", code);
+        name.exec();
+        return name.value(0).toString();
+    }
+
+protected:
+    QStringList withClients(QStringList options) const
+    {
+        for (QString& o : options)
+            if (o == kSecondClient)
+                o = QString::number(clients[1]);
+        return options;
+    }
+
+    std::shared_ptr<store::Database> company;
+    QList<int> clients;
+};
+
+// One run of a command and what its file holds.
+struct CommandRun {
+    QStringList options;
+    QList<QByteArray> holds = {};  // texts the file holds
+    QList<QByteArray> lacks = {};  // texts it does not hold
+    // The window printing the same choices to "VISUALIZAR"; empty: not compared.
+    std::function<bool(ReportCommands&)> window = {};
+    // Against the command's first run: the options narrowed the report.
+    enum class Than { Nothing, Differs, Shorter } narrows = Than::Nothing;
+};
+
+struct CommandCase {
+    const char* name;
+    const char* command;
+    QList<CommandRun> runs;
+};
+
+const QList<CommandCase> kCommands{
+    {"Agenda",
+     "agenda",
+     {{{"--vendedor", "1", "--de", "01/12/2026", "--ate", "31/12/2026"},
+       {"AGENDA DE CONTATOS COM CLIENTES DE: 01/12/2026 A 31/12/2026", "ligar de manha", "mandar catalogo"},
+       {},
+       [](ReportCommands& f) {
+           reports::AgendaRequest r;
+           r.filial = 1;
+           r.vendedor = 1;
+           r.vendedorNome = f.salespersonName(1);
+           r.de = "01/12/2026";
+           r.ate = "31/12/2026";
+           return reports::printAgenda(r);
+       }},
+      // The client range narrows it, as in the panel.
+      {{"--vendedor", "1", "--de", "01/12/2026", "--ate", "31/12/2026", "--cliente-de", kSecondClient,
+        "--cliente-ate", "999999"},
+       {"mandar catalogo"},
+       {"ligar de manha"}}}},
+    {"PorVendedor",
+     "porvendedor",
+     {{{"--tipo", "contatos", "--vendedor", "0", "--de", "01/12/2026", "--ate", "31/12/2026"},
+       {"RELATORIO DE CONTATOS COM CLIENTES POR VENDEDOR"},
+       {},
+       [](ReportCommands&) {
+           reports::PorVendedorRequest r;
+           r.de = "01/12/2026";
+           r.ate = "31/12/2026";
+           return reports::printPorVendedor(r);
+       }},
+      {{"--tipo", "aniversarios", "--vendedor", "1"},
+       {},
+       {},
+       [](ReportCommands&) {
+           reports::PorVendedorRequest r;
+           r.de = "01/12/2026";
+           r.ate = "31/12/2026";
+           r.tipo = reports::PorVendedorTipo::Aniversarios;
+           r.vendedor = "000001";
+           return reports::printPorVendedor(r);
+       }}}},
+    {"FichaCliente",
+     "ficha",
+     {{{},
+       {"RELATORIO DE DADOS DO CLIENTE POR VENDEDOR", "Equipamento---"},  // the demo's units
+       {},
+       [](ReportCommands&) { return reports::printFichaCliente({}); }},
+      {{"--vendedor", "1", "--so-com-dados", "S"},
+       {},
+       {},
+       [](ReportCommands&) {
+           reports::FichaClienteRequest r;
+           r.vendedor = "000001";
+           r.soComPessoaOuEquipamento = true;
+           return reports::printFichaCliente(r);
+       },
+       CommandRun::Than::Shorter}}},
+    {"PorEquipamento",
+     "porequipamento",
+     {{{},
+       {"RELATORIO DE CLIENTES POR EQUIPAMENTO", "Vendedor...: "},
+       {},
+       [](ReportCommands&) { return reports::printPorEquipamento({}); }},
+      {{"--tipo", "1", "--vendedor", "0"},
+       {},
+       {},
+       [](ReportCommands&) { return reports::printPorEquipamento({1, 0, 0, 1, 0, 0}); },
+       CommandRun::Than::Differs}}},
+};
+
+class ReportCommandWrites : public ReportCommands, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(ReportCommandWrites, WhatTheViewDestinationWrites)
+{
+    const CommandCase& c = GetParam();
+    const QString saida = home.file(QString(c.command) + ".txt");
+    QByteArray first;
+    for (int i = 0; i < c.runs.size(); ++i) {
+        const CommandRun& step = c.runs[i];
+        const QStringList options = withClients(step.options);
+        SCOPED_TRACE(options.join(' ').toStdString());
+        ASSERT_EQ(DemoCommandTest::run(c.command, options, saida), 0);
+        const QByteArray written = read(saida);
+        if (i == 0)
+            first = written;
+        for (const QByteArray& text : step.holds)
+            EXPECT_TRUE(written.contains(text)) << text.constData();
+        for (const QByteArray& text : step.lacks)
+            EXPECT_FALSE(written.contains(text)) << text.constData();
+        if (step.window)
+            EXPECT_EQ(written, viewed([&] { return step.window(*this); }));
+        if (step.narrows == CommandRun::Than::Differs)
+            EXPECT_NE(written, first);
+        if (step.narrows == CommandRun::Than::Shorter)
+            EXPECT_LT(written.size(), first.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ReportCommandWrites, ::testing::ValuesIn(kCommands),
+                         [](const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
+
+// Wrong options are usage errors (code 2, no message box); a value the report cannot take
+// fails with its message (code 1). Neither writes a file.
+TEST_F(ReportCommands, WrongOptionsAndValuesEndWithoutAFile)
+{
+    struct Case {
+        const char* command;
+        QStringList options;
+        int code;
+        QString message = {};  // the error box a code 1 shows
+    };
+    const QList<Case> cases{
+        {"agenda", {"--de", "01/12/2026", "--ate", "31/12/2026"}, 2},
+        {"porvendedor", {"--tipo", "clientes"}, 2},
+        {"porvendedor", {"--tipo", "contatos"}, 2},
+        {"ficha", {"--so-com-dados", "talvez"}, 2},
+        {"agenda", {"--vendedor", "1", "--de", "01/12/2026", "--ate", "31/13/2026"}, 1,
+         "'31/13/2026' is not a valid date"},
+        {"agenda", {"--vendedor", "999", "--de", "01/12/2026", "--ate", "31/12/2026"}, 1,
+         "Vendedor não cadastrado : 999"},
+        {"porvendedor", {"--tipo", "aniversarios", "--vendedor", "x"}, 1, "'x' is not a valid integer value"},
+        {"ficha", {"--vendedor", "x"}, 1, "'x' is not a valid integer value"},
+        {"porequipamento", {"--marca", "x"}, 1, "'x' is not a valid integer value"},
+    };
+    const QString saida = home.file("x.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.command + QStringLiteral(" ") + c.options.join(' ')).toStdString());
+        if (!c.message.isEmpty())
+            dialogs.expectDlg(c.message, MsgKind::Error, Answer::Ok);
+        EXPECT_EQ(run(c.command, c.options, saida), c.code);
+        EXPECT_TRUE(dialogs.allUsed());
+        EXPECT_FALSE(QFile::exists(saida));
+    }
+}
+
+// The built program, run as a scheduler would run it.
+TEST_F(ReportCommands, TheProgramWritesTheAgendaFromTheCommandLine)
+{
+    const QString program = testsupport::helperPath("../app/vocalvenda");
+    ASSERT_TRUE(QFileInfo::exists(program)) << "the program is not built: " << program.toStdString();
+    const demo::DemoLogin op = demo::demoOperators().first();
+    const QString saida = home.file("programa.txt");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VV_SENHA", op.senha);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(program, {"--home", home.path(), "report", "agenda", "--empresa",
+                      QString::number(demo::demoCompanies().first().codigo), "--filial", "1", "--usuario", op.codigo,
+                      "--saida", saida, "--vendedor", "1", "--de", "01/12/2026", "--ate", "31/12/2026"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    ASSERT_EQ(p.exitCode(), 0) << err.toStdString();
+    const QByteArray written = read(saida);
+    EXPECT_TRUE(written.startsWith("\x0f\x1b" "2"));
+    EXPECT_TRUE(written.contains("AGENDA DE CONTATOS COM CLIENTES DE: 01/12/2026 A 31/12/2026"));
+    EXPECT_TRUE(written.contains("ligar de manha"));
+    EXPECT_TRUE(written.contains("mandar catalogo"));
+}
+
+}  // namespace
