@@ -31,6 +31,7 @@
 #include "common/Parameters.h"
 #include "common/Permissions.h"
 #include "common/RecordLock.h"
+#include "common/StoreError.h"
 #include "common/TypedColumns.h"
 #include "consult/ui/PesqAvancadaClifor.h"
 #include "consult/ui/PesquisaCliFor.h"
@@ -41,6 +42,7 @@
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
 #include "common/ui/ColumnLayout.h"
+#include "common/ui/KeyPreview.h"
 #include "desktop/ui/Keyboard.h"
 #include "shell/ConfirmaSenha.h"
 #include "shell/LoginContext.h"
@@ -97,11 +99,6 @@ QList<store::GridModel::Column> defaultColumns()
     return cols;
 }
 
-void showStoreError(const QString& prefix, const store::Error& e)
-{
-    desktop::dialogs().messageDlg(prefix + e.text(), desktop::MsgKind::Error, desktop::Buttons::Ok);
-}
-
 }  // namespace
 
 TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent)
@@ -126,13 +123,15 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent)
     buildButtons();
     restoreLayout();
     applyCreationPermissions();
-    qApp->installEventFilter(this);
+    // The window sees its own controls' keys first: the field checks, F1 and the
+    // double-clicks, then Enter moves on (the list keeps Enter for itself).
+    auto* keys = new common::EnterMovesFocus(this);
+    keys->keepEnter(DBGrid1);
+    keys->keepEnter(DBGrid1->viewport());
+    keys->setPreview([this](QWidget* control, QEvent* event) { return previewEvent(control, event); });
 }
 
-TFoCadastroCliFor::~TFoCadastroCliFor()
-{
-    qApp->removeEventFilter(this);
-}
+TFoCadastroCliFor::~TFoCadastroCliFor() = default;
 
 TFoCadastroCliFor* AbreCadastroCliFor()
 {
@@ -200,7 +199,7 @@ void TFoCadastroCliFor::writeBound(const Binding& b)
                 t.setValue(b.column, check->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
         }
     } catch (const store::Error& e) {
-        showStoreError(QStringLiteral("Valor invalido : "), e);
+        common::showStoreError(QStringLiteral("Valor invalido : "), e);
     }
 }
 
@@ -289,7 +288,7 @@ void TFoCadastroCliFor::fillFromRow()
         const ClientNotes notes(store::Aliases::database(kZelvar), t.value(QStringLiteral("Filial")).toInt(), code);
         MemoObservacao->setPlainText(notes.text());
     } catch (const store::Error& e) {
-        showStoreError(QStringLiteral("Erro na leitura das observações : "), e);
+        common::showStoreError(QStringLiteral("Erro na leitura das observações : "), e);
     }
     filling_ = false;
     refreshTaxNumberLabels();
@@ -305,7 +304,7 @@ void TFoCadastroCliFor::refreshPrazo()
         try {
             prazo = prazoText(kZelvar, shell::loginContext().Filial, code.toInt());
         } catch (const store::Error& e) {
-            showStoreError(QStringLiteral("Erro na leitura dos vencimentos : "), e);
+            common::showStoreError(QStringLiteral("Erro na leitura dos vencimentos : "), e);
         }
     }
     LbPrazoCredito->setText(prazo);
@@ -325,7 +324,7 @@ void TFoCadastroCliFor::refreshConcept()
                 descontoDupl = QString::number(terms->descontoDupl, 'f', 2);
             }
         } catch (const store::Error& e) {
-            showStoreError(QStringLiteral("Erro na leitura dos conceitos : "), e);
+            common::showStoreError(QStringLiteral("Erro na leitura dos conceitos : "), e);
         }
     }
     LbMensagemTela->setText(mensagem);
@@ -367,7 +366,7 @@ void TFoCadastroCliFor::FormShow()
     try {
         DMClifor->openRegister(ctx);
     } catch (const store::Error& e) {
-        showStoreError(QStringLiteral("Erro ao abrir o cadastro : "), e);
+        common::showStoreError(QStringLiteral("Erro ao abrir o cadastro : "), e);
         refused_ = true;
         update();
         return;
@@ -421,7 +420,7 @@ int TFoCadastroCliFor::readBank041() const
     try {
         return bank041(kZelvar, shell::loginContext().Filial);
     } catch (const store::Error& e) {
-        showStoreError(QStringLiteral("Erro na leitura dos bancos : "), e);
+        common::showStoreError(QStringLiteral("Erro na leitura dos bancos : "), e);
         return 0;
     }
 }
@@ -480,7 +479,7 @@ void TFoCadastroCliFor::fillLookups()
             for (const LookupEntry& e : codeListEntries(kZelvar, l.table, l.keyField, l.textField, filial))
                 l.combo->addItem(e.text, e.code);
         } catch (const store::Error& e) {
-            showStoreError(QStringLiteral("Erro na leitura de ") + l.table + QStringLiteral(" : "), e);
+            common::showStoreError(QStringLiteral("Erro na leitura de ") + l.table + QStringLiteral(" : "), e);
         }
     }
 }
@@ -522,7 +521,7 @@ void TFoCadastroCliFor::applySituation()
         model_->setFilter(situationFilter(situacao, ctx));
         listInOrder(listIndex_);
     } catch (const store::Error& e) {
-        showStoreError(QStringLiteral("Erro ao filtrar os clientes : "), e);
+        common::showStoreError(QStringLiteral("Erro ao filtrar os clientes : "), e);
         return;
     }
     positionOn(code);
@@ -556,7 +555,7 @@ void TFoCadastroCliFor::applyOrder(RegisterOrder order)
         common::MudaIndice(DMClifor->clifor(), orderIndex(order));
         listInOrder(orderIndex(order));
     } catch (const store::Error& e) {
-        showStoreError(QStringLiteral("Erro ao ordenar os clientes : "), e);
+        common::showStoreError(QStringLiteral("Erro ao ordenar os clientes : "), e);
     }
     LbPesquisa->setText(orderLabel(order));
     positionOn(code);
@@ -710,7 +709,7 @@ bool TFoCadastroCliFor::ensureClifor2Row()
         if (c2.value(QStringLiteral("CASA")).toString().isEmpty())
             c2.setValue(QStringLiteral("CASA"), QStringLiteral("P"));
     } catch (const store::Error& e) {
-        showStoreError(QStringLiteral("Erro no complemento do cliente : "), e);
+        common::showStoreError(QStringLiteral("Erro no complemento do cliente : "), e);
         return false;
     }
     return true;
@@ -754,7 +753,7 @@ void TFoCadastroCliFor::BtnIncluirClick()
         if (const QString pais = rules::newClientCountry(ctx.FatModNf); !pais.isEmpty())
             t.setValue(QStringLiteral("Cod_Pais"), pais);
     } catch (const store::Error& e) {
-        showStoreError(QStringLiteral("Erro ao incluir o cliente : "), e);
+        common::showStoreError(QStringLiteral("Erro ao incluir o cliente : "), e);
         abandonInsert();
         return;
     }
@@ -787,7 +786,7 @@ void TFoCadastroCliFor::abandonInsert()
         if (insertedKind_)
             GiveBackCode(DMClifor->limitcod(), ctx.Filial, *insertedKind_, insertedCode_);
     } catch (const store::Error& e) {
-        showStoreError(QStringLiteral("Erro ao cancelar : "), e);
+        common::showStoreError(QStringLiteral("Erro ao cancelar : "), e);
     }
     insertedKind_.reset();
     insertedCode_ = 0;
@@ -902,7 +901,7 @@ void TFoCadastroCliFor::BtnExcluirClick()
             c2.remove();
         t.remove();
     } catch (const store::Error& e) {
-        showStoreError(QStringLiteral("Erro ao excluir o cliente : "), e);
+        common::showStoreError(QStringLiteral("Erro ao excluir o cliente : "), e);
     }
     const int row = DBGrid1->currentIndex().row();
     model_->reload();
@@ -929,7 +928,7 @@ void TFoCadastroCliFor::BtnCancelarClick()
         if (t.state() != store::CursorState::Browse)
             t.cancel();
     } catch (const store::Error& e) {
-        showStoreError(QStringLiteral("Erro ao cancelar : "), e);
+        common::showStoreError(QStringLiteral("Erro ao cancelar : "), e);
     }
     setButtons(State::Browse);
     showListTab();
@@ -959,7 +958,7 @@ void TFoCadastroCliFor::fillMunicipios(const QString& ufCode)
         for (const common::Municipio& m : common::MunicipiosDaUF(kZelvar, ufCode))
             CbMunicipio->addItem(m.nome, m.codigo);
     } catch (const store::Error& e) {
-        showStoreError(QStringLiteral("Erro na leitura dos municipios : "), e);
+        common::showStoreError(QStringLiteral("Erro na leitura dos municipios : "), e);
     }
 }
 
@@ -978,7 +977,7 @@ void TFoCadastroCliFor::BtnCodMunicipioClick()
                        common::CodigoMunicipio(kZelvar, fieldText(QStringLiteral("CIDADE")),
                                                fieldText(QStringLiteral("ESTADO"))));
         } catch (const store::Error& e) {
-            showStoreError(QStringLiteral("Erro na busca do municipio : "), e);
+            common::showStoreError(QStringLiteral("Erro na busca do municipio : "), e);
         }
     }
     positionMunicipio(fieldText(QStringLiteral("CodMunicipio")));
@@ -993,7 +992,7 @@ void TFoCadastroCliFor::BtnCodMuniEntClick()
                    common::CodigoMunicipio(kZelvar, fieldText(QStringLiteral("CID_ENT")),
                                            fieldText(QStringLiteral("EST_ENT"))));
     } catch (const store::Error& e) {
-        showStoreError(QStringLiteral("Erro na busca do municipio : "), e);
+        common::showStoreError(QStringLiteral("Erro na busca do municipio : "), e);
     }
 }
 
@@ -1004,7 +1003,7 @@ void TFoCadastroCliFor::EdCodMunicipioDblClick()
     try {
         ufCode = common::CodigoUF(kZelvar, fieldText(QStringLiteral("ESTADO")));
     } catch (const store::Error& e) {
-        showStoreError(QStringLiteral("Erro na leitura dos estados : "), e);
+        common::showStoreError(QStringLiteral("Erro na leitura dos estados : "), e);
         return;
     }
     fillMunicipios(ufCode);
@@ -1059,11 +1058,8 @@ void TFoCadastroCliFor::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-bool TFoCadastroCliFor::eventFilter(QObject* watched, QEvent* event)
+bool TFoCadastroCliFor::previewEvent(QWidget* w, QEvent* event)
 {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->window() != this)
-        return false;
     fieldCheckEvent(w, event);
     if (event->type() == QEvent::FocusIn && w == EdPesquisa) {
         // Coming back to the window is no entry into the box.
@@ -1091,19 +1087,12 @@ bool TFoCadastroCliFor::eventFilter(QObject* watched, QEvent* event)
                                       desktop::MsgKind::Information, desktop::Buttons::Ok);
         return true;
     }
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-        return false;
-    if (qobject_cast<QPlainTextEdit*>(w))
-        return false;
-    if (auto* button = qobject_cast<QPushButton*>(w)) {
-        button->click();
+    // A tick box is passed over by Enter, not ticked: the shared rule presses buttons.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && qobject_cast<QCheckBox*>(w)) {
+        focusNextChild();
         return true;
     }
-    if (w == DBGrid1 || w->parent() == DBGrid1 || w->parent() == DBGrid1->viewport()) {
-        return false;
-    }
-    focusNextChild();
-    return true;
+    return false;
 }
 
 }  // namespace clifor

@@ -144,7 +144,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window's look at its controls' events before the shared Enter rule.
+    bool previewEvent(QWidget* control, QEvent* event);
 
 private:
     // How a box holds its column: written into the row as typed; copied from the row

@@ -20,6 +20,7 @@
 #include "clifor/ui/CadastroCliFor.h"
 #include "common/ActivityLog.h"
 #include "common/RecordLock.h"
+#include "common/StoreError.h"
 #include "common/TypedColumns.h"
 #include "desktop/Busy.h"
 #include "desktop/Clock.h"
@@ -39,11 +40,6 @@ namespace clifor {
 namespace {
 
 const QString kLogWindow = QStringLiteral("FoCadastroCliFor");
-
-void tellStoreError(const QString& prefix, const store::Error& e)
-{
-    desktop::dialogs().messageDlg(prefix + e.text(), desktop::MsgKind::Error, desktop::Buttons::Ok);
-}
 
 // The caption a box is labelled with in the window (its column when it has none).
 QString captionOf(const QWidget* window, const QWidget* box, const QString& column)
@@ -127,7 +123,7 @@ void TFoCadastroCliFor::CgcExit(QLineEdit* taxBox)
         other = duplicateTaxNumber(databaseFor(QStringLiteral("CLIFOR.DB"), ctx), ctx.Filial,
                                    t.value(QStringLiteral("Tipo")).toInt(), text, code);
     } catch (const store::Error& e) {
-        tellStoreError(QStringLiteral("Erro na busca do CNPJ : "), e);
+        common::showStoreError(QStringLiteral("Erro na busca do CNPJ : "), e);
         return;
     }
     if (!other)
@@ -202,7 +198,7 @@ void TFoCadastroCliFor::CondPgtoEnter()
                         DMClifor->clifor().value(QStringLiteral("Vct_Codigo")).toInt());
         cash = term && term->days.value(0) == 0 && term->firstShare == 100.0;
     } catch (const store::Error& e) {
-        tellStoreError(QStringLiteral("Erro na leitura dos vencimentos : "), e);
+        common::showStoreError(QStringLiteral("Erro na leitura dos vencimentos : "), e);
     }
     if (cash && !shell::ConfirmaSenha(kCashTermAccess))
         condicao->setReadOnly(true);
@@ -376,7 +372,7 @@ void TFoCadastroCliFor::afterSave(qint64 code)
         common::MudaIndice(t, index);
         model_->reload();
     } catch (const store::Error& e) {
-        tellStoreError(QStringLiteral("Erro ao ordenar os clientes : "), e);
+        common::showStoreError(QStringLiteral("Erro ao ordenar os clientes : "), e);
     }
     if (!mirrored)
         return;

@@ -255,7 +255,6 @@ void TFoCadastroCliFor::buildEndereco()
             email->setCursorPosition(at);
         }
     });
-    email->installEventFilter(this);
     email->setProperty("f1Help", true);
     addBox(top, QStringLiteral("Home Page"), QStringLiteral("HomePage"), 40, Hold::Bound);
     const QString hint = QStringLiteral("Altere estes campos na aba DADOS COMPLEMENTARES");
@@ -317,8 +316,7 @@ void TFoCadastroCliFor::buildEndereco()
         setBoxText(QStringLiteral("CodMunicipio"), CbMunicipio->itemData(i).toString());
         CbMunicipio->hide();
     });
-    addBox(normal, QStringLiteral("Código Pais"), QStringLiteral("Cod_Pais"), 4, Hold::Snapshot)
-        ->installEventFilter(this);
+    addBox(normal, QStringLiteral("Código Pais"), QStringLiteral("Cod_Pais"), 4, Hold::Snapshot);
     CbPais = new QComboBox(normal);
     CbPais->setObjectName(QStringLiteral("CbPais"));
     CbPais->setMinimumWidth(200);
