@@ -33,6 +33,7 @@
 #include "shell/LoginContext.h"
 #include "store/Database.h"
 #include "store/Query.h"
+#include "store/Transaction.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void writeContacts(const std::shared_ptr<store::Database>& db)
             if (position % 5 < 3)
                 owners.push_back(q.value(0).toInt());
     }
-    demo::Transaction tx(db);
+    store::Transaction tx(db);
     db->execute("DELETE FROM CONTATOS");
     demo::RowWriter writer(db, "Contatos.db",
                            {"Filial", "Cod_CliFor", "NumContato", "DataContato", "ProxContato", "Observacoes",

@@ -22,6 +22,7 @@
 #include "store/Database.h"
 #include "store/Query.h"
 #include "store/Schema.h"
+#include "store/Transaction.h"
 #include "shell/LoginContext.h"
 
 namespace {
@@ -109,7 +110,7 @@ std::shared_ptr<store::Database> rowsDatabase(const QString& dir)
                   {"Valor", FieldType::Float}};
     def.primaryKey = {"Codigo"};
     db->createTable(def);
-    db->execute(QStringLiteral("BEGIN"));
+    store::Transaction tx(db);
     for (int i = 0; i < kRows; ++i) {
         db->execute(QStringLiteral("INSERT INTO Linhas (Codigo, Nome, Fone, Data, Valor) VALUES (:c, :n, :f, :d, :v)"),
                     {{"c", i + 1},
@@ -118,7 +119,7 @@ std::shared_ptr<store::Database> rowsDatabase(const QString& dir)
                      {"d", QDate(2026, 12, 14)},
                      {"v", i * 1.25}});
     }
-    db->execute(QStringLiteral("COMMIT"));
+    tx.commit();
     return db;
 }
 

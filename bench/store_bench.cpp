@@ -24,6 +24,7 @@
 #include "store/Fold.h"
 #include "store/Query.h"
 #include "store/Table.h"
+#include "store/Transaction.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ std::shared_ptr<store::Database> registerDatabase(Engine e)
     QElapsedTimer timer;
     timer.start();
     db->createTable("CLIFOR.DB");
-    db->execute("BEGIN");
+    store::Transaction tx(db);
     QRandomGenerator rng(20240301);
     for (int i = 0; i < rows(); ++i) {
         const quint32 r = rng.generate();
@@ -109,7 +110,7 @@ std::shared_ptr<store::Database> registerDatabase(Engine e)
              {"v", r % 5 == 0 ? QVariant() : QVariant(int(r % 50) + 1)},
              {"cgc", QString::number(10000000000LL + r)}});
     }
-    db->execute("COMMIT");
+    tx.commit();
     if (e == Engine::PostgreSQL)
         db->execute("ANALYZE clifor");
     std::fprintf(stderr, "Built in %.1f s\n", timer.elapsed() / 1000.0);

@@ -146,14 +146,16 @@ void TableList::fetchBefore()
 
 JoinedList::JoinedList(std::shared_ptr<store::Database> db, const QString& selectList, const QString& body,
                        const QString& tieBreak, const QList<Column>& columns, const QList<JoinedOrder>& orders)
-    : db_(std::move(db)), select_(selectList), body_(body), tie_(tieBreak), columns_(columns), orders_(orders),
-      order_(orders.isEmpty() ? -1 : orders.front().column)
+    : reader_(std::make_unique<store::StatementKeysetReader>(std::move(db), selectList, body, tieBreak)),
+      columns_(columns), orders_(orders), order_(orders.isEmpty() ? -1 : orders.front().column)
 {
 }
 
+JoinedList::~JoinedList() = default;
+
 void JoinedList::setParams(const QVariantMap& params)
 {
-    params_ = params;
+    reader_->setParams(params);
 }
 
 bool JoinedList::hasOrder(int column) const
@@ -180,38 +182,10 @@ void JoinedList::setOrder(int column)
     reload();
 }
 
-namespace {
-
-// What a row is ordered by: codes as they are, texts folded and never null.
-QString keyExpression(const JoinedOrder& o)
+// Text orders compare folded (case and accents ignored); codes as they are.
+void JoinedList::applyOrder()
 {
-    return o.numeric ? o.expression : QStringLiteral("coalesce(vv_fold(%1), '')").arg(o.expression);
-}
-
-}  // namespace
-
-QList<JoinedList::Row> JoinedList::read(const QString& extraWhere, const QVariantMap& extraParams, int limit) const
-{
-    const QString key = keyExpression(current());
-    store::Query q(db_, QStringLiteral("SELECT %1, %2 AS ord_key, %3 AS ord_tie %4%5 ORDER BY ord_key, ord_tie LIMIT %6")
-                            .arg(select_, key, tie_, body_, QString(extraWhere).replace(QLatin1String("$KEY"), key))
-                            .arg(limit));
-    QVariantMap all = params_;
-    all.insert(extraParams);
-    for (auto it = all.begin(); it != all.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.exec();
-    const QStringList names = q.columns();
-    QList<Row> out;
-    for (; !q.eof(); q.next()) {
-        Row r;
-        for (int i = 0; i < names.size(); ++i)
-            r.values.insert(names.at(i).toLower(), q.value(i));
-        r.orderKey = r.values.take(QStringLiteral("ord_key"));
-        r.tieKey = r.values.take(QStringLiteral("ord_tie"));
-        out.append(r);
-    }
-    return out;
+    reader_->setOrder(current().expression, !current().numeric);
 }
 
 void JoinedList::reload()
@@ -220,7 +194,8 @@ void JoinedList::reload()
     rows_.clear();
     atEnd_ = true;
     try {
-        rows_ = read({}, {}, kBlock);
+        applyOrder();
+        rows_ = reader_->first(kBlock);
         atEnd_ = rows_.size() < kBlock;
     } catch (...) {
         endResetModel();
@@ -240,12 +215,9 @@ void JoinedList::fetchMore(const QModelIndex& parent)
         return;
     // Called by the views as they scroll: a failed read is reported once, the rows read
     // so far stay, and the list reads on after the next reload.
-    QList<Row> more;
+    QVector<Row> more;
     try {
-        more = rows_.isEmpty()
-                   ? read({}, {}, kBlock)
-                   : read(QStringLiteral(" AND ($KEY > :ord_k OR ($KEY = :ord_k AND %1 > :ord_t))").arg(tie_),
-                          {{"ord_k", rows_.back().orderKey}, {"ord_t", rows_.back().tieKey}}, kBlock);
+        more = rows_.isEmpty() ? reader_->first(kBlock) : reader_->after(rows_.back(), kBlock);
     } catch (const store::Error& e) {
         atEnd_ = true;
         store::reportError(e);
@@ -264,7 +236,7 @@ OrderedList::Found JoinedList::find(const QString& text)
     Found out;
     if (text.isEmpty() || orders_.isEmpty())
         return out;
-    QList<Row> hit;
+    std::optional<Row> hit;
     if (current().numeric) {
         bool ok = false;
         const int code = text.toInt(&ok);
@@ -272,14 +244,14 @@ OrderedList::Found JoinedList::find(const QString& text)
             out.outcome = Found::NotAnInteger;
             return out;
         }
-        hit = read(QStringLiteral(" AND $KEY = :ord_f"), {{"ord_f", code}}, 1);
+        hit = reader_->seek(code, true);
     } else {
         const QString folded = store::foldKey(text);
-        hit = read(QStringLiteral(" AND $KEY >= :ord_f"), {{"ord_f", folded}}, 1);
-        if (!hit.isEmpty() && !hit.front().orderKey.toString().startsWith(folded))
-            hit.clear();
+        hit = reader_->seek(folded, false);
+        if (hit && !hit->key.toString().startsWith(folded))
+            hit.reset();
     }
-    if (hit.isEmpty())
+    if (!hit)
         return out;
     // Rows are read in order until the match is among them.
     for (int i = 0;; ++i) {
@@ -290,7 +262,7 @@ OrderedList::Found JoinedList::find(const QString& text)
             if (i == rows_.size())
                 return out;
         }
-        if (rows_.at(i).orderKey == hit.front().orderKey && rows_.at(i).tieKey == hit.front().tieKey) {
+        if (rows_.at(i).key == hit->key && rows_.at(i).tie == hit->tie) {
             out.outcome = Found::Row;
             out.row = i;
             return out;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "store/Condition.h"
+#include "store/KeysetReader.h"
 
 namespace store {
 class Database;
@@ -100,7 +101,8 @@ struct JoinedOrder {
 };
 
 // A list read from a statement joining several tables, a block of rows at a time by key
-// (the order's value, then `tieBreak`, which must be unique within the list).
+// (the order's value, then `tieBreak`, which must be unique within the list), through the
+// store's StatementKeysetReader.
 // `body` is the statement's FROM and WHERE, with named parameters given by setParams.
 class JoinedList : public QAbstractTableModel, public OrderedList {
 public:
@@ -110,6 +112,7 @@ public:
     };
     JoinedList(std::shared_ptr<store::Database> db, const QString& selectList, const QString& body,
                const QString& tieBreak, const QList<Column>& columns, const QList<JoinedOrder>& orders);
+    ~JoinedList() override;
 
     void setParams(const QVariantMap& params);  // does not re-read
 
@@ -129,20 +132,15 @@ public:
     void fetchMore(const QModelIndex& parent) override;
 
 private:
-    struct Row {
-        QVariantMap values;  // by lower-case name
-        QVariant orderKey, tieKey;
-    };
+    using Row = store::StatementKeysetReader::Row;
     const JoinedOrder& current() const;
-    QList<Row> read(const QString& extraWhere, const QVariantMap& extraParams, int limit) const;
+    void applyOrder();
 
-    std::shared_ptr<store::Database> db_;
-    QString select_, body_, tie_;
+    std::unique_ptr<store::StatementKeysetReader> reader_;
     QList<Column> columns_;
     QList<JoinedOrder> orders_;
-    QVariantMap params_;
     int order_;
-    QList<Row> rows_;
+    QVector<Row> rows_;
     bool atEnd_ = true;
 };
 

@@ -7,6 +7,7 @@
 #include "shell/CompanySelection.h"
 #include "store/Database.h"
 #include "store/Query.h"
+#include "store/Transaction.h"
 
 namespace demo {
 
@@ -58,7 +59,7 @@ qint64 buildClientRegister(qint64 count)
     const QStringList clifor2Columns{"Filial", "Cod_Clifor", "Sexo", "CASA"};
 
     Sample sample(7u);
-    Transaction tx(db);
+    store::Transaction tx(db);
     RowWriter clifor(db, "CLIFOR", cliforColumns);
     RowWriter clifor2(db, "CLIFOR2", clifor2Columns);
     int filial = 1;

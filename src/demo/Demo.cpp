@@ -18,6 +18,7 @@
 #include "shell/CompanySelection.h"
 #include "store/Database.h"
 #include "store/Query.h"
+#include "store/Transaction.h"
 
 namespace demo {
 
@@ -511,7 +512,7 @@ void createInstallation()
         QDir().mkpath(dir);
         CompanyWriter w{Database::open(dir), c, sample, hashes, {}};
         w.createTables();
-        Transaction tx(w.db);
+        store::Transaction tx(w.db);
         w.writeBranches();
         w.writeLogins();
         w.writeLookups();

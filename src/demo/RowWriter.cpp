@@ -70,26 +70,4 @@ void writeRows(const std::shared_ptr<store::Database>& db, const QString& table,
         writer.write(r);
 }
 
-Transaction::Transaction(std::shared_ptr<store::Database> db) : db_(std::move(db))
-{
-    db_->execute("BEGIN");
-    open_ = true;
-}
-
-Transaction::~Transaction()
-{
-    if (open_) {
-        try {
-            db_->execute("ROLLBACK");
-        } catch (...) {
-        }
-    }
-}
-
-void Transaction::commit()
-{
-    db_->execute("COMMIT");
-    open_ = false;
-}
-
 }  // namespace demo

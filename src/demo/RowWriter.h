@@ -38,16 +38,4 @@ private:
 // does not exist in the database.
 void writeRows(const std::shared_ptr<store::Database>& db, const QString& table, const QList<QVariantMap>& rows);
 
-// One transaction around a batch of writes, rolled back when left by an exception.
-class Transaction {
-public:
-    explicit Transaction(std::shared_ptr<store::Database> db);
-    ~Transaction();
-    void commit();
-
-private:
-    std::shared_ptr<store::Database> db_;
-    bool open_ = false;
-};
-
 }  // namespace demo

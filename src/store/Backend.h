@@ -13,6 +13,7 @@
 
 #include "store/Engine.h"
 #include "store/Schema.h"
+#include "store/Transaction.h"
 
 namespace store {
 
@@ -45,10 +46,15 @@ public:
     virtual std::unique_ptr<Statement> prepare(const QString& sql) = 0;
     virtual void exec(const QString& sql) = 0;  // statements without parameters (DDL)
 
-    // A transaction; inside a transaction the caller opened, a nested savepoint.
-    virtual void begin() = 0;
-    virtual void commit() = 0;
-    virtual void rollback() = 0;
+    // Transactions nest: the outermost level is the engine's transaction, every level
+    // inside it a savepoint. Each level ends with exactly one commit() or rollback(): a
+    // commit that fails leaves its level open, for the rollback that follows it (see
+    // store::Transaction, which does both). rollback() always ends its level.
+    void begin();
+    void commit();
+    void rollback();
+    // Levels open now (0: none; statements commit one by one).
+    int transactionDepth() const { return depth_; }
 
     virtual bool tableExists(const QString& sqlName) = 0;
     virtual bool indexExists(const QString& sqlName) = 0;
@@ -97,22 +103,33 @@ public:
     virtual QString attach(const QString& directory) = 0;
     virtual void detach(const QString& name) = 0;
 
-    // Every statement the store prepares is passed here (tests, diagnostics).
+    // Every statement the store prepares is passed here (tests, diagnostics), the
+    // transaction statements included.
     std::function<void(const QString&)> trace;
+
+protected:
+    // What an engine runs for each step of the levels above; the counting is the base's.
+    enum class TransactionStep {
+        Begin,                // the outermost level starts
+        Commit,               // the outermost level is committed
+        Rollback,             // the outermost level is undone (when the engine still has it)
+        Savepoint,            // an inner level starts
+        ReleaseSavepoint,     // an inner level is committed into the one around it
+        RollbackToSavepoint,  // an inner level is undone and its savepoint released
+    };
+    virtual void runTransactionStep(TransactionStep step) = 0;
+
+private:
+    int depth_ = 0;
 };
 
 // Runs `work` as one transaction of `b` (a savepoint inside a caller's transaction).
 template <typename F>
 void inTransaction(Backend& b, F&& work)
 {
-    b.begin();
-    try {
-        work();
-        b.commit();
-    } catch (...) {
-        b.rollback();
-        throw;
-    }
+    Transaction tx(b);
+    work();
+    tx.commit();
 }
 
 // The backend for a data directory (creating the directory and the database when missing).

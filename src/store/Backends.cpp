@@ -1,7 +1,33 @@
 #include "store/Backend.h"
 #include "store/Error.h"
 
+#include <QScopeGuard>
+
 namespace store {
+
+void Backend::begin()
+{
+    runTransactionStep(depth_ == 0 ? TransactionStep::Begin : TransactionStep::Savepoint);
+    ++depth_;
+}
+
+void Backend::commit()
+{
+    if (depth_ == 0)
+        throw Error(Error::Kind::General, QStringLiteral("Commit without a transaction"));
+    // The level counts as open while its step runs (an engine never connects again under
+    // it), and stays open when the step fails: the rollback that follows ends it.
+    runTransactionStep(depth_ == 1 ? TransactionStep::Commit : TransactionStep::ReleaseSavepoint);
+    --depth_;
+}
+
+void Backend::rollback()
+{
+    if (depth_ == 0)
+        return;
+    const auto ended = qScopeGuard([this] { --depth_; });
+    runTransactionStep(depth_ == 1 ? TransactionStep::Rollback : TransactionStep::RollbackToSavepoint);
+}
 
 std::unique_ptr<Backend> makeBackend(const QString& directory, const EngineConfig& engine)
 {

@@ -43,8 +43,9 @@ public:
     TableDef definition(const QString& table);
 
     // Runs one statement with named bound parameters (":name"); returns rows affected.
-    // Parameters of the map that the statement does not use are ignored. "BEGIN" and
-    // "COMMIT" may be run this way to group many statements in one transaction.
+    // As in Query::bind, a parameter of the map that the statement does not have is an
+    // error naming it (Error General). Statements are grouped in one transaction by a
+    // store::Transaction, never by running "BEGIN" here (an error too).
     qint64 execute(const QString& sql, const QVariantMap& params = {});
 
     // Makes another data directory's tables reachable from this database's statements

@@ -3,6 +3,7 @@
 #include "store/Backend.h"
 #include "store/Database.h"
 #include "store/Error.h"
+#include "store/Query.h"
 #include "store/Values.h"
 
 namespace store {
@@ -378,6 +379,70 @@ qint64 KeysetReader::count()
     const qint64 n = st->step() ? st->column(0).toLongLong() : 0;
     st->reset();
     return n;
+}
+
+// ---- StatementKeysetReader ----
+
+StatementKeysetReader::StatementKeysetReader(std::shared_ptr<Database> db, const QString& selectList,
+                                             const QString& body, const QString& tieBreak)
+    : db_(std::move(db)), select_(selectList), body_(body), tie_(tieBreak)
+{
+}
+
+void StatementKeysetReader::setParams(const QVariantMap& params)
+{
+    params_ = params;
+}
+
+void StatementKeysetReader::setOrder(const QString& expression, bool folded)
+{
+    key_ = folded ? QStringLiteral("coalesce(%1, '')").arg(db_->backend().foldExpression(expression)) : expression;
+}
+
+QVector<StatementKeysetReader::Row> StatementKeysetReader::read(const QString& where, const QVariantMap& extra,
+                                                                int n) const
+{
+    Query q(db_, QStringLiteral("SELECT %1, %2 AS ord_key, %3 AS ord_tie %4%5 ORDER BY ord_key, ord_tie LIMIT %6")
+                     .arg(select_, key_, tie_, body_, where)
+                     .arg(n));
+    for (auto it = params_.begin(); it != params_.end(); ++it)
+        q.bind(it.key(), it.value());
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.exec();
+    const QStringList names = q.columns();
+    QVector<Row> out;
+    out.reserve(q.size());
+    for (; !q.eof(); q.next()) {
+        Row r;
+        for (int i = 0; i < names.size(); ++i)
+            r.values.insert(names.at(i).toLower(), q.value(i));
+        r.key = r.values.take(QStringLiteral("ord_key"));
+        r.tie = r.values.take(QStringLiteral("ord_tie"));
+        out.append(std::move(r));
+    }
+    return out;
+}
+
+QVector<StatementKeysetReader::Row> StatementKeysetReader::first(int n) const
+{
+    return read({}, {}, n);
+}
+
+QVector<StatementKeysetReader::Row> StatementKeysetReader::after(const Row& row, int n) const
+{
+    return read(QStringLiteral(" AND (%1 > :ord_k OR (%1 = :ord_k AND %2 > :ord_t))").arg(key_, tie_),
+                {{QStringLiteral("ord_k"), row.key}, {QStringLiteral("ord_t"), row.tie}}, n);
+}
+
+std::optional<StatementKeysetReader::Row> StatementKeysetReader::seek(const QVariant& key, bool exact) const
+{
+    const QVector<Row> rows =
+        read(QStringLiteral(" AND %1 %2 :ord_k").arg(key_, exact ? QStringLiteral("=") : QStringLiteral(">=")),
+             {{QStringLiteral("ord_k"), key}}, 1);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.front();
 }
 
 }  // namespace store

@@ -10,7 +10,9 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 #include "store/Condition.h"
@@ -96,6 +98,39 @@ private:
     QString select_;
     QHash<qint64, QString> statements_;  // texts of the reads, for the compiled state
     QString lastSql_;
+};
+
+// Reads the rows of a statement over several tables (its select list, and its FROM and
+// WHERE with named parameters) in the order of one key expression, then `tieBreak`
+// (unique among the rows), a block at a time by key: "the rows after this key", never
+// by position, as KeysetReader reads a table.
+class StatementKeysetReader {
+public:
+    struct Row {
+        QVariantMap values;  // by lower-case name of the select list
+        QVariant key, tie;   // the order's key (folded text for a folded order) and tie-breaker
+    };
+
+    StatementKeysetReader(std::shared_ptr<Database> db, const QString& selectList, const QString& body,
+                          const QString& tieBreak);
+
+    void setParams(const QVariantMap& params);
+    // Orders by `expression`: as it is, or folded (letter case and accents ignored, null as "").
+    void setOrder(const QString& expression, bool folded);
+
+    QVector<Row> first(int n) const;                  // ascending from the first row
+    QVector<Row> after(const Row& row, int n) const;  // ascending, after `row`
+    // The first row whose key equals `key` (exact) or is at least `key`; `key` as the
+    // order holds it (store::foldKey for a folded order).
+    std::optional<Row> seek(const QVariant& key, bool exact) const;
+
+private:
+    QVector<Row> read(const QString& where, const QVariantMap& extra, int n) const;
+
+    std::shared_ptr<Database> db_;
+    QString select_, body_, tie_;
+    QString key_;  // the order's key expression
+    QVariantMap params_;
 };
 
 }  // namespace store

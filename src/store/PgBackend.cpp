@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QHash>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <cmath>
 #include <vector>
 
@@ -144,14 +143,6 @@ QString dollarParameters(const QString& text, int& count)
     return out;
 }
 
-bool isTransactionControl(const QString& sql)
-{
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*(BEGIN|START|COMMIT|END|ROLLBACK|ABORT|SAVEPOINT|RELEASE)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    return re.match(sql).hasMatch();
-}
-
 // "HH:MM:SS[.ffffff]" as the store keeps times: "HH:mm:ss" or "HH:mm:ss.zzz".
 QString storedTime(const QString& t)
 {
@@ -276,7 +267,6 @@ struct Prepared {
     std::vector<Oid> parameterTypes;
     QStringList columnNames;
     std::vector<Oid> columnTypes;
-    bool transactionControl = false;  // run as a simple query, never prepared
     quint64 session = 0;              // the connection session it was prepared on
 };
 
@@ -302,8 +292,6 @@ public:
 
     int columnCount() const override
     {
-        if (p_->transactionControl)
-            return result_ ? PQnfields(result_.get()) : 0;
         return int(p_->columnNames.size());
     }
     QString columnName(int i) const override { return p_->columnNames.value(i); }
@@ -456,13 +444,12 @@ public:
     // away (the statement then fails with the connection's error).
     bool reconnectIfLost()
     {
-        if (PQstatus(conn_) != CONNECTION_BAD || inTransaction_ || manualTransaction_)
+        if (PQstatus(conn_) != CONNECTION_BAD || transactionDepth() > 0)
             return false;
         PQreset(conn_);
         if (PQstatus(conn_) != CONNECTION_OK)
             return false;
         ++session_;
-        nested_.clear();
         cache_.clear();  // prepared on the old session
         remembered_.clear();
         columnsRun_ = -1;
@@ -481,19 +468,13 @@ public:
             return std::make_unique<PgStatement>(this, it.value());
         auto p = std::make_shared<Prepared>();
         p->text = dollarParameters(sql, p->parameters);
-        if (isTransactionControl(sql)) {
-            if (p->parameters > 0)
-                throw Error(Error::Kind::General, QStringLiteral("Transaction statements take no parameters"));
-            p->transactionControl = true;
-        } else {
-            reconnectIfLost();
-            try {
-                serverPrepare(*p);
-            } catch (const Error&) {
-                if (!reconnectIfLost())
-                    throw;
-                serverPrepare(*p);
-            }
+        reconnectIfLost();
+        try {
+            serverPrepare(*p);
+        } catch (const Error&) {
+            if (!reconnectIfLost())
+                throw;
+            serverPrepare(*p);
         }
         if (cache_.size() >= kMaxCachedStatements) {
             simple(QStringLiteral("DEALLOCATE ALL"));
@@ -577,19 +558,6 @@ public:
     Result execute(Prepared& p, const std::vector<QVariant>& params)
     {
         ++statementsRun_;
-        if (p.transactionControl) {
-            // Never run on a new connection: a COMMIT there would commit nothing, silently.
-            // A transaction the caller opened this way keeps the connection from being made
-            // again under it; a failure on a lost connection ends it.
-            Result r(PQexec(conn_, p.text.toUtf8().constData()));
-            if (!succeeded(r.get())) {
-                if (PQstatus(conn_) == CONNECTION_BAD)
-                    manualTransaction_ = false;
-                throw pgError(r.get(), conn_, password_);
-            }
-            manualTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
-            return r;
-        }
         if (remembered_.size() > 64)
             remembered_.clear();
         remembered_.insert(p.text, params);
@@ -637,41 +605,34 @@ public:
         simple(sql);
     }
 
-    void begin() override
+    // Transaction statements never run on a connection made again: a COMMIT there would
+    // commit nothing, silently. While a level is open the connection is not made again
+    // (reconnectIfLost), so a level whose connection was lost fails to commit, and its
+    // rollback ends it without a word to the server, which ended it with the connection.
+    void runTransactionStep(TransactionStep step) override
     {
-        const bool nested =
-            inTransaction_ || manualTransaction_ ||
-            (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE);
-        simple(nested ? QStringLiteral("SAVEPOINT vv_post") : QStringLiteral("BEGIN"));
-        nested_.push_back(nested);
-        if (!nested)
-            inTransaction_ = true;
-    }
-
-    void commit() override
-    {
-        const bool nested = popLevel();
-        // A failed COMMIT is never run again on a new connection: its work is gone.
-        const auto ended = qScopeGuard([&] {
-            if (!nested)
-                inTransaction_ = false;
-        });
-        simple(nested ? QStringLiteral("RELEASE SAVEPOINT vv_post") : QStringLiteral("COMMIT"));
-    }
-
-    void rollback() override
-    {
-        const bool nested = popLevel();
-        const auto ended = qScopeGuard([&] {
-            if (!nested)
-                inTransaction_ = false;
-        });
-        if (PQstatus(conn_) == CONNECTION_BAD)
-            return;  // the server ended the transaction with the connection
-        if (nested)
-            simple(QStringLiteral("ROLLBACK TO SAVEPOINT vv_post; RELEASE SAVEPOINT vv_post"));
-        else if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
-            simple(QStringLiteral("ROLLBACK"));
+        switch (step) {
+        case TransactionStep::Begin:
+            exec(QStringLiteral("BEGIN"));
+            break;
+        case TransactionStep::Commit:
+            exec(QStringLiteral("COMMIT"));
+            break;
+        case TransactionStep::Rollback:
+            if (PQstatus(conn_) != CONNECTION_BAD && PQtransactionStatus(conn_) != PQTRANS_IDLE)
+                exec(QStringLiteral("ROLLBACK"));
+            break;
+        case TransactionStep::Savepoint:
+            exec(QStringLiteral("SAVEPOINT vv_post"));
+            break;
+        case TransactionStep::ReleaseSavepoint:
+            exec(QStringLiteral("RELEASE SAVEPOINT vv_post"));
+            break;
+        case TransactionStep::RollbackToSavepoint:
+            if (PQstatus(conn_) != CONNECTION_BAD)
+                exec(QStringLiteral("ROLLBACK TO SAVEPOINT vv_post; RELEASE SAVEPOINT vv_post"));
+            break;
+        }
     }
 
     bool relationExists(const QString& sqlName, const char* kinds)
@@ -886,23 +847,11 @@ private:
         return lockKey(schema_ + QLatin1Char(':') + table + QLatin1Char(':') + QString::number(rowId));
     }
 
-    bool popLevel()
-    {
-        if (nested_.empty())
-            return false;
-        const bool nested = nested_.back();
-        nested_.pop_back();
-        return nested;
-    }
-
     QString directory_;
     QString schema_;
     QString password_;
     PGconn* conn_ = nullptr;
     quint64 session_ = 1;
-    bool inTransaction_ = false;      // begun by begin(), outside any other
-    bool manualTransaction_ = false;  // begun by a BEGIN statement run through prepare()
-    std::vector<bool> nested_;
     QHash<QString, std::shared_ptr<Prepared>> cache_;
     QHash<QString, std::vector<QVariant>> remembered_;  // last values per statement, for queryPlan
     qint64 statementCount_ = 0;

@@ -11,7 +11,7 @@ namespace store {
 struct Query::Private {
     std::shared_ptr<Database> db;
     QString text;
-    QStringList parameterNames;  // lower case
+    sql::NamedSql named;  // parameter names lower case
     QHash<QString, QVariant> params;
     QStringList columns;
     QVector<QVariantList> rows;
@@ -33,7 +33,7 @@ Query::Query(std::shared_ptr<Database> db, const QString& sqlText) : d(std::make
         throw Error(Error::Kind::General, QStringLiteral("Query without a database"));
     d->db = std::move(db);
     d->text = sqlText;
-    d->parameterNames = sql::parseNamedParameters(sqlText).names;
+    d->named = sql::parseNamedParameters(sqlText);
 }
 
 Query::~Query() = default;
@@ -45,8 +45,7 @@ void Query::bind(const QString& name, const QVariant& value)
     QString key = name.toLower();
     if (key.startsWith(QLatin1Char(':')))
         key.remove(0, 1);
-    if (!d->parameterNames.contains(key))
-        throw Error(Error::Kind::General, QStringLiteral("Parameter '%1' not found").arg(name));
+    sql::checkParameters(d->named, {key});
     d->params.insert(key, value);
 }
 

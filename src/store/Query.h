@@ -28,6 +28,8 @@ public:
     Query(Query&&) noexcept;
     Query& operator=(Query&&) noexcept;
 
+    // Error General naming the parameter when the statement has no ":name" (the same
+    // rule as Database::execute).
     void bind(const QString& name, const QVariant& value);
     // Runs the statement. A SELECT fetches every row before returning (the statement is
     // finished before rows are served); use Table or GridModel for large lists.

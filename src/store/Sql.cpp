@@ -1,6 +1,7 @@
 #include "store/Sql.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 
 #include "store/Backend.h"
 #include "store/Error.h"
@@ -73,9 +74,27 @@ NamedSql parseNamedParameters(const QString& text)
     return out;
 }
 
+void checkParameters(const NamedSql& named, const QStringList& given)
+{
+    for (const QString& name : given)
+        if (!named.names.contains(name))
+            throw Error(Error::Kind::General, QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
 std::unique_ptr<Statement> prepareNamed(Backend& b, const QString& sqlText, const QHash<QString, QVariant>& params)
 {
+    // Levels of a transaction are counted by the backend: a BEGIN it did not run would
+    // leave its count wrong.
+    static const QRegularExpression transactionStatement(
+        QStringLiteral("^\\s*(BEGIN|START|COMMIT|END|ROLLBACK|ABORT|SAVEPOINT|RELEASE)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (transactionStatement.match(sqlText).hasMatch())
+        throw Error(Error::Kind::General,
+                    QStringLiteral("Transaction statements run through store::Transaction: %1").arg(sqlText.trimmed()));
     const NamedSql named = parseNamedParameters(sqlText);
+    QStringList given = params.keys();
+    given.sort();
+    checkParameters(named, given);
     auto st = b.prepare(named.text);
     for (int i = 0; i < named.names.size(); ++i) {
         auto it = params.find(named.names.at(i));

@@ -30,8 +30,13 @@ struct NamedSql {
     QStringList names;
 };
 NamedSql parseNamedParameters(const QString& sqlText);
+// Error General, naming it, for the first key of `given` (lower case) that `named` lacks.
+void checkParameters(const NamedSql& named, const QStringList& given);
 // Prepares a statement written with ":name" parameters and binds them from `params`
-// (keys lower case; dates and times in stored form). Error General when one has no value.
+// (keys lower case; dates and times in stored form). Error General, naming the parameter,
+// when one of the statement's has no value or one of `params` is not in the statement;
+// Error General for transaction statements (BEGIN, COMMIT, SAVEPOINT...), which only
+// store::Transaction runs.
 std::unique_ptr<Statement> prepareNamed(Backend& b, const QString& sqlText, const QHash<QString, QVariant>& params);
 
 // One column of an order. Case-insensitive text fields order by a generated column

@@ -265,27 +265,29 @@ public:
             throw sqliteError(db_, rc);
     }
 
-    void begin() override
+    void runTransactionStep(TransactionStep step) override
     {
-        const bool nested = sqlite3_get_autocommit(db_) == 0;
-        run(nested ? QStringLiteral("SAVEPOINT vv_post") : QStringLiteral("BEGIN IMMEDIATE"));
-        nested_.push_back(nested);
-    }
-
-    void commit() override
-    {
-        const bool nested = popLevel();
-        run(nested ? QStringLiteral("RELEASE vv_post") : QStringLiteral("COMMIT"));
-    }
-
-    void rollback() override
-    {
-        const bool nested = popLevel();
-        if (nested) {
+        switch (step) {
+        case TransactionStep::Begin:
+            run(QStringLiteral("BEGIN IMMEDIATE"));
+            break;
+        case TransactionStep::Commit:
+            run(QStringLiteral("COMMIT"));
+            break;
+        case TransactionStep::Rollback:
+            if (sqlite3_get_autocommit(db_) == 0)
+                run(QStringLiteral("ROLLBACK"));
+            break;
+        case TransactionStep::Savepoint:
+            run(QStringLiteral("SAVEPOINT vv_post"));
+            break;
+        case TransactionStep::ReleaseSavepoint:
+            run(QStringLiteral("RELEASE vv_post"));
+            break;
+        case TransactionStep::RollbackToSavepoint:
             run(QStringLiteral("ROLLBACK TO vv_post"));
             run(QStringLiteral("RELEASE vv_post"));
-        } else if (sqlite3_get_autocommit(db_) == 0) {
-            run(QStringLiteral("ROLLBACK"));
+            break;
         }
     }
 
@@ -449,19 +451,9 @@ private:
         return ::fcntl(lockFd_, F_SETLK, &fl) == 0;
     }
 
-    bool popLevel()
-    {
-        if (nested_.empty())
-            return false;
-        const bool nested = nested_.back();
-        nested_.pop_back();
-        return nested;
-    }
-
     sqlite3* db_ = nullptr;
     QString lockPath_;
     int lockFd_ = -1;
-    std::vector<bool> nested_;
     QHash<QString, std::vector<sqlite3_stmt*>> cache_;
 };
 

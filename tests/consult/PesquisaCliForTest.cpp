@@ -10,6 +10,7 @@
 
 #include "consult/ui/PesquisaCliFor.h"
 #include "demo/RowWriter.h"
+#include "store/Transaction.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ protected:
     void SetUp() override
     {
         QuickSearch::SetUp();
-        demo::Transaction tx(company);
+        store::Transaction tx(company);
         demo::RowWriter writer(company, "CLIFOR", {"Filial", "Cod_Clifor", "NOME", "ESTADO", "Cod_Pais"});
         for (int i = 1; i <= kCount; ++i)
             writer.write(QVariantList{1, 1000 + i, QString("CLIENTE %1").arg(i, 4, 10, QChar('0')), "RS", "1058"});

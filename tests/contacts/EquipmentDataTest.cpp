@@ -2,6 +2,7 @@
 
 #include "contacts/EquipmentLists.h"
 #include "store/Query.h"
+#include "store/Transaction.h"
 
 namespace {
 
@@ -107,12 +108,12 @@ TEST_F(EquipmentData, LongCatalogueIsReadInBlocksWithoutLosingTies)
     addType(1, "Compressor");
     addBrand(1, "Schulz");
     addModel(1, "MSV", 1);
-    company->execute("BEGIN");
+    store::Transaction tx(company);
     for (int code = 1; code <= 250; ++code)
         company->execute("INSERT INTO equipto2 (filial, cod_equip, descricao, cod_tipo, cod_marca, cod_modelo) "
                          "VALUES (1, :c, :d, 1, 1, 1)",
                          {{"c", code}, {"d", code > 240 ? QString("Zeta %1").arg(code) : QString("Mesmo")}});
-    company->execute("COMMIT");
+    tx.commit();
     auto list = contacts::catalogueList(company);
     list->setOrder(1);
     EXPECT_LE(list->rowCount(), 100);  // not everything at once

@@ -4,6 +4,8 @@
 #include "StoreFixture.h"
 #include "store/Query.h"
 
+#include <functional>
+
 using namespace store;
 using storetest::StoreTest;
 
@@ -67,7 +69,7 @@ TEST_F(HostileTextTest, BoundParametersAreData)
     EXPECT_EQ(literal.value("n").toInt(), 0);  // ':nome' in quotes is text, not a parameter
 
     EXPECT_EQ(db->execute("UPDATE Pessoas SET Cidade = :c WHERE Nome LIKE :p",
-                          {{"c", "'; DELETE FROM pessoas; --"}, {"p", "%'%"}, {"unused", 1}}),
+                          {{"c", "'; DELETE FROM pessoas; --"}, {"p", "%'%"}}),
               2);
     Query q(db, "SELECT count(*) FROM pessoas");
     q.exec();
@@ -76,9 +78,25 @@ TEST_F(HostileTextTest, BoundParametersAreData)
 
 TEST_F(HostileTextTest, MissingParametersAndStackedStatementsAreRefused)
 {
+    // A parameter the statement lacks (a misspelt name) is refused, by name, in either
+    // way of running a statement, and nothing runs.
+    auto refusedNaming = [](const QString& name, const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const Error& e) {
+            return e.text().contains("'" + name + "'");
+        }
+        return false;
+    };
     Query q(db, "SELECT * FROM Pessoas WHERE Nome = :nome");
-    EXPECT_THROW(q.bind("outro", 1), Error);
+    EXPECT_TRUE(refusedNaming("outro", [&] { q.bind("outro", 1); }));
     EXPECT_THROW(q.exec(), Error);
+    EXPECT_TRUE(refusedNaming("cidad", [&] {
+        db->execute("UPDATE Pessoas SET Cidade = :cidade", {{"cidade", "X"}, {"cidad", "Y"}});
+    }));
+    Query unchanged(db, "SELECT count(*) FROM Pessoas WHERE Cidade = 'X'");
+    unchanged.exec();
+    EXPECT_EQ(unchanged.value(0).toInt(), 0);
     // A second statement would otherwise be dropped without a word (or run later).
     EXPECT_THROW(db->execute("DELETE FROM Pessoas WHERE Codigo = 1; DROP TABLE Pessoas"), Error);
     EXPECT_TRUE(db->tableExists("Pessoas"));

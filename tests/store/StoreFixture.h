@@ -13,6 +13,7 @@
 #include "store/Error.h"
 #include "store/Schema.h"
 #include "store/Table.h"
+#include "store/Transaction.h"
 
 // Readable failures for Qt text.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -93,7 +94,7 @@ protected:
     {
         store::Table t(db, table);
         t.open();
-        db->execute("BEGIN");
+        store::Transaction tx(db);
         for (const QVariantList& r : rows) {
             t.insert();
             const char* names[] = {"Filial", "Codigo", "Nome", "Cidade", "Vendedor"};
@@ -101,7 +102,7 @@ protected:
                 t.setValue(QString::fromLatin1(names[i]), r.at(i));
             t.post();
         }
-        db->execute("COMMIT");
+        tx.commit();
     }
 
     // The values of one field, walking the cursor from where it stands to the end.
