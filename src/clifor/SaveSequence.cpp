@@ -17,11 +17,23 @@
 #include "shell/LoginContext.h"
 #include "store/Database.h"
 #include "store/Error.h"
+#include "store/Query.h"
 #include "store/Table.h"
 
 namespace clifor {
 
 namespace {
+
+// A client row of the cursor's branch under `code` is in the table (posted by anyone).
+bool clientSaved(const store::Table& clifor, qint64 code)
+{
+    store::Query q(clifor.database(),
+                   QStringLiteral("SELECT Cod_Clifor FROM CLIFOR WHERE Filial = :f AND Cod_Clifor = :c"));
+    q.bind(QStringLiteral("f"), clifor.value(QStringLiteral("Filial")));
+    q.bind(QStringLiteral("c"), code);
+    q.exec();
+    return !q.eof();
+}
 
 const QString kLogWindow = QStringLiteral("FoCadastroCliFor");
 
@@ -255,6 +267,18 @@ bool SaveSequence::writeAndPost(const SaveForm& form, const SaveStart& start)
         return false;
     }
 
+    // Another workstation may have saved a client under this code since "  Incluir"; the
+    // complement row this insert stands on is then that client's, and must not take what
+    // was typed here. The save stops before either post, as the client's own post would.
+    try {
+        if (inserting && clientSaved(t, code)) {
+            common::AvisaRegistroExistente(t);
+            return false;
+        }
+    } catch (const store::Error& e) {
+        tellStoreError(QStringLiteral("Erro na busca do cliente : "), e);
+        return false;
+    }
     if (!common::GravaRegistro(c2))
         return false;
     const SaveExtensions& ext = saveExtensions();

@@ -29,14 +29,19 @@ bool GravaRegistro(store::Table& table)
         return true;
     } catch (const store::Error& e) {
         if (e.text() == QLatin1String(store::kKeyViolationText)) {
-            desktop::dialogs().messageDlg(QStringLiteral("Registro ja existe - ") + e.text() + QLatin1Char('\n') +
-                                              QStringLiteral("Tabela : ") + table.definition().fileName,
-                                          desktop::MsgKind::Information, desktop::Buttons::Ok);
+            AvisaRegistroExistente(table);
         } else {
             desktop::dialogs().messageDlg(e.text(), desktop::MsgKind::Error, desktop::Buttons::Ok);
         }
         return false;
     }
+}
+
+void AvisaRegistroExistente(const store::Table& table)
+{
+    desktop::dialogs().messageDlg(QStringLiteral("Registro ja existe - ") + QLatin1String(store::kKeyViolationText) +
+                                      QLatin1Char('\n') + QStringLiteral("Tabela : ") + table.definition().fileName,
+                                  desktop::MsgKind::Information, desktop::Buttons::Ok);
 }
 
 bool MudaIndice(store::Table& table, const QString& indexName)

@@ -20,6 +20,9 @@ bool EditaRegistro(store::Table& table);
 // edit or insert mode for the caller to correct or cancel.
 bool GravaRegistro(store::Table& table);
 
+// What the operator is told when a record's key is already taken ("Registro ja existe").
+void AvisaRegistroExistente(const store::Table& table);
+
 // Reopens the table on the named index; true at once when it is already active.
 // Three failed attempts ask whether to try again; false when the operator stops.
 bool MudaIndice(store::Table& table, const QString& indexName);

@@ -768,6 +768,7 @@ TEST_F(Gravar, ACodeSavedFirstByAnotherWorkstationIsAKeyViolation)
 {
     TFoCadastroCliFor* w = insertCode(41);
     fillRequired(w, "MEU CLIENTE");
+    type(w, "NomeResponsavel", "MEU RESPONSAVEL");
     {
         Peer peer(companyDir);
         ASSERT_EQ(peer.ask("choose 41 0"), "CHOSEN 41 1");
@@ -776,7 +777,10 @@ TEST_F(Gravar, ACodeSavedFirstByAnotherWorkstationIsAKeyViolation)
     dialogs.expectDlg("Registro ja existe - Key violation.\nTabela : CLIFOR.DB", desktop::MsgKind::Information,
                       desktop::Answer::Ok);
     click(w->BtnGravar);
+    // Nothing typed here was posted: the complement row this insert made stays as it was
+    // made, and the winner's client does not take what was typed.
     expectStopped(w, State::Insert, store::CursorState::Insert);
+    EXPECT_EQ(field("CLIFOR2", 41, "NomeResponsavel").toString(), "");
     EXPECT_EQ(column(41, "NOME").toString(), "OUTRO CLIENTE");
     EXPECT_EQ(box(w, "NOME")->text(), "MEU CLIENTE");
 
@@ -794,11 +798,15 @@ TEST_F(Gravar, CancellingARefusedInsertKeepsTheWinnersComplement)
     ASSERT_EQ(peer.ask("complement PAI DO OUTRO"), "WRITTEN");
     TFoCadastroCliFor* w = insertCode(41);
     fillRequired(w, "MEU CLIENTE");
+    // A box of the complement row, which this insert found already written for code 41.
+    type(w, "NomeResponsavel", "MEU RESPONSAVEL");
     ASSERT_EQ(peer.ask("save OUTRO CLIENTE"), "SAVED");
     dialogs.expectDlg("Registro ja existe - Key violation.\nTabela : CLIFOR.DB", desktop::MsgKind::Information,
                       desktop::Answer::Ok);
     click(w->BtnGravar);
     expectStopped(w, State::Insert, store::CursorState::Insert);
+    // The winner's complement did not take what was typed here.
+    EXPECT_EQ(field("CLIFOR2", 41, "NomeResponsavel").toString(), "");
 
     click(w->BtnCancelar);
     EXPECT_EQ(w->state(), State::Browse);
