@@ -125,13 +125,18 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent)
     applyCreationPermissions();
     // The window sees its own controls' keys first: the field checks, F1 and the
     // double-clicks, then Enter moves on (the list keeps Enter for itself).
-    auto* keys = new common::EnterMovesFocus(this);
-    keys->keepEnter(DBGrid1);
-    keys->keepEnter(DBGrid1->viewport());
-    keys->setPreview([this](QWidget* control, QEvent* event) { return previewEvent(control, event); });
+    keys_ = new common::EnterMovesFocus(this);
+    keys_->keepEnter(DBGrid1);
+    keys_->keepEnter(DBGrid1->viewport());
+    keys_->setPreview([this](QWidget* control, QEvent* event) { return previewEvent(control, event); });
 }
 
-TFoCadastroCliFor::~TFoCadastroCliFor() = default;
+TFoCadastroCliFor::~TFoCadastroCliFor()
+{
+    // The controls still get focus events while the widget underneath is taken apart;
+    // by then this window's own members are gone, so it stops looking at them first.
+    delete keys_;
+}
 
 TFoCadastroCliFor* AbreCadastroCliFor()
 {

@@ -22,6 +22,10 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
+namespace common {
+class EnterMovesFocus;
+}
+
 namespace store {
 class GridModel;
 class Table;
@@ -146,6 +150,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The window's look at its controls' events before the shared Enter rule.
     bool previewEvent(QWidget* control, QEvent* event);
+    common::EnterMovesFocus* keys_ = nullptr;
 
 private:
     // How a box holds its column: written into the row as typed; copied from the row
