@@ -454,7 +454,7 @@ TEST_F(CadastroCliForTest, CreditTabShowsTheTermAndTheConcept)
     EXPECT_EQ(w->LbPrazoCredito->text(), "30/60/0/0/0/0/0/0/0/0");
     EXPECT_EQ(w->LbPrazoComplementar->text(), "30/60/0/0/0/0/0/0/0/0");
     EXPECT_EQ(w->LbMensagemTela->text(), "Cliente pontual");
-    EXPECT_EQ(w->LbDescontoNF->text(), "5.00");
+    EXPECT_EQ(w->LbDescontoNF->text(), "5,00");
     auto* vencimento = w->TabCredito->findChildren<QLineEdit*>("EdVct_Codigo").value(0);
     ASSERT_NE(vencimento, nullptr);
     vencimento->selectAll();

@@ -39,6 +39,7 @@
 #include "desktop/Busy.h"
 #include "desktop/Clock.h"
 #include "desktop/Dates.h"
+#include "desktop/Numbers.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
 #include "common/ui/ColumnLayout.h"
@@ -325,8 +326,8 @@ void TFoCadastroCliFor::refreshConcept()
         try {
             if (const std::optional<ConceptTerms> terms = conceptTerms(kZelvar, code.toInt())) {
                 mensagem = terms->mensagem;
-                descontoNf = QString::number(terms->descontoNf, 'f', 2);
-                descontoDupl = QString::number(terms->descontoDupl, 'f', 2);
+                descontoNf = desktop::formatDecimal(terms->descontoNf);
+                descontoDupl = desktop::formatDecimal(terms->descontoDupl);
             }
         } catch (const store::Error& e) {
             common::showStoreError(QStringLiteral("Erro na leitura dos conceitos : "), e);
