@@ -6,34 +6,20 @@
 #include <QFile>
 #include <functional>
 
-#include "clifor/Tables.h"
-#include "common/ActivityLog.h"
-#include "common/Parameters.h"
-#include "common/Permissions.h"
-#include "contacts/ContactTables.h"
-#include "contacts/EquipmentTables.h"
 #include "demo/Demo.h"
 #include "desktop/Clock.h"
 #include "desktop/ScriptedDialogs.h"
 #include "reports/CommandLine.h"
 #include "reports/TextReport.h"
-#include "shell/AccessLog.h"
-#include "shell/BranchTables.h"
 #include "shell/LoginContext.h"
+#include "program/Program.h"
 #include "support/TestSupport.h"
 
 namespace reportcommand {
 
 inline void registerTables()
 {
-    shell::registerBranchTables();
-    shell::registerAccessLogTables();
-    common::registerParametersTable();
-    common::registerPermissionTables();
-    common::registerActivityLogTables();
-    clifor::registerTables();
-    contacts::registerEquipmentTables();
-    contacts::registerContactTables();
+    program::registerAllTables();
 }
 
 class DemoCommandTest : public ::testing::Test {

@@ -3,35 +3,21 @@
 #include <QFile>
 #include <memory>
 
-#include "clifor/Tables.h"
-#include "common/ActivityLog.h"
-#include "common/Parameters.h"
-#include "common/Permissions.h"
-#include "contacts/ContactTables.h"
-#include "contacts/EquipmentTables.h"
 #include "demo/Demo.h"
 #include "desktop/Clock.h"
 #include "desktop/Paths.h"
 #include "reports/CommandLine.h"
 #include "reports/TextReport.h"
-#include "shell/AccessLog.h"
-#include "shell/BranchTables.h"
 #include "shell/LoginContext.h"
 #include "store/Error.h"
+#include "program/Program.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 void registerTables()
 {
-    shell::registerBranchTables();
-    shell::registerAccessLogTables();
-    common::registerParametersTable();
-    common::registerPermissionTables();
-    common::registerActivityLogTables();
-    clifor::registerTables();
-    contacts::registerEquipmentTables();
-    contacts::registerContactTables();
+    program::registerAllTables();
 }
 
 // One demo installation for the suite (its operators' passwords are hashed, which takes a
