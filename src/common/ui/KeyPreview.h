@@ -18,7 +18,9 @@ public:
     explicit EnterMovesFocus(QWidget* window);
 
     // The window's own look at the events of its controls, before the Enter rule: true
-    // when the window has dealt with the event (it then goes no further).
+    // when the window has dealt with the event (it then goes no further). The controls
+    // still get focus events while the widget underneath a window is taken apart, so a
+    // window whose preview reads its own members deletes this filter in its destructor.
     using Preview = std::function<bool(QWidget* control, QEvent* event)>;
     void setPreview(Preview preview);
     // Controls that keep Enter for themselves (a grid whose Enter walks its columns).
