@@ -378,13 +378,14 @@ QList<TableDef> lookupTables()
                       QStringLiteral("Nome"), {"NOME_VENDE"});
     defs << withIndex(table("Regiao.DB", {int16("Cod_Regiao"), text("DESCR_REGI", 30)}, {"Cod_Regiao"}),
                       QStringLiteral("Descricao"), {"DESCR_REGI"});
-    defs << withIndex(table("Banco.DB", {int16("Filial"), int32("Cod_Banco"), text("NOME", 40), text("NUMERO", 3)},
+    defs << withIndex(table("Banco.DB", {int16("Filial"), int32("Cod_Banco"), text("NOME", 40), text("NUMERO", 3),
+                             text("ABREV", 15)},
                             {"Filial", "Cod_Banco"}),
                       QStringLiteral("Nome do Banco"), {"NOME"});
     defs << withIndex(table("Transpor.DB", {int32("Tr_Codigo"), text("TR_NOME", 40)}, {"Tr_Codigo"}),
                       QStringLiteral("Nome"), {"TR_NOME"});
     {
-        QList<FieldDef> fields{int16("Filial"), int16("Vct_Codigo")};
+        QList<FieldDef> fields{int16("Filial"), int16("Vct_Codigo"), text("Descricao", 30)};
         for (int i = 1; i <= 10; ++i)
             fields << FieldDef{QStringLiteral("Vct_Venc%1").arg(i), FieldType::Int16};
         fields << number("Vct_Perc1");

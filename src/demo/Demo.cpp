@@ -11,6 +11,7 @@
 #include "common/TextRoutines.h"
 #include "contacts/ContactLog.h"
 #include "contacts/EquipmentTables.h"
+#include "demo/Receivables.h"
 #include "demo/RowWriter.h"
 #include "demo/SampleData.h"
 #include "desktop/Paths.h"
@@ -519,6 +520,7 @@ void createInstallation()
         w.writeRegister();
         contacts::fillDemoEquipment(w.db);
         contacts::fillDemoContacts(w.db, kToday);
+        fillDemoReceivables(w.db, c.branches, sample, kToday);
         tx.commit();
     }
 }

@@ -12,6 +12,7 @@
 #include "clifor/ui/LimiteCodigo.h"
 #include "clifor/ui/LimiteCodigoTour.h"
 #include "common/ActivityLog.h"
+#include "common/SuiteTables.h"
 #include "common/Parameters.h"
 #include "common/Permissions.h"
 #include "common/StoreErrors.h"
@@ -74,6 +75,7 @@ void registerAllTables()
     common::registerParametersTable();
     common::registerPermissionTables();
     common::registerActivityLogTables();
+    common::registerSuiteModuleTables();
     clifor::registerTables();
     contacts::registerEquipmentTables();
     contacts::registerContactTables();

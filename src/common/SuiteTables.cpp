@@ -1,0 +1,132 @@
+#include "common/SuiteTables.h"
+
+namespace common {
+
+namespace {
+
+using store::FieldDef;
+using store::FieldType;
+using store::IndexDef;
+using store::TableDef;
+
+FieldDef text(const char* name, int width) { return {QString::fromLatin1(name), FieldType::Text, width}; }
+FieldDef int16(const char* name) { return {QString::fromLatin1(name), FieldType::Int16}; }
+FieldDef int32(const char* name) { return {QString::fromLatin1(name), FieldType::Int32}; }
+FieldDef number(const char* name) { return {QString::fromLatin1(name), FieldType::Float}; }
+FieldDef date(const char* name) { return {QString::fromLatin1(name), FieldType::Date}; }
+
+TableDef table(const char* fileName, QList<FieldDef> fields, QStringList key)
+{
+    TableDef def;
+    def.fileName = QString::fromLatin1(fileName);
+    def.fields = std::move(fields);
+    def.primaryKey = std::move(key);
+    return def;
+}
+
+// The walks compare codes and dates exactly, so these indexes keep their values as
+// they are (no folding), and a statement's equalities can use them.
+TableDef withIndex(TableDef def, const char* name, QStringList fields)
+{
+    IndexDef index;
+    index.name = QString::fromLatin1(name);
+    index.fields = std::move(fields);
+    index.caseInsensitive = false;
+    def.indexes.append(index);
+    return def;
+}
+
+// A bill (trade bill) of a client: the receivables module writes it; the bills consult
+// rewrites its open balance and days late.
+TableDef duplicatTable()
+{
+    TableDef def = table("Duplicat.DB",
+                         {int16("Filial"), text("SISTEMA", 1), int32("Cod_Clifor"), text("DUPLICATA", 12),
+                          date("DATA_ENT"), number("VALOR"), number("Saldo"), int32("Dias"), date("DATA_EMI"),
+                          date("DATA_VEN"), int32("TDoc_Cod"), int32("Cod_Banco"), int16("Cod_Histo"),
+                          int32("Cod_Vend1"), int32("Cod_Vend2"), int32("Reduzido"), int32("COD_CONTAB"),
+                          int32("Cod_CCusto"), int32("Contrato"), int32("Contratant"), int32("Nota"),
+                          int32("PEDIDO"), number("PER_DESC"), number("VALOR_ICMS"), number("VALOR_IPI"),
+                          number("VALOR_MERC"), text("NUM_REGIST", 20), text("DEVE_JURO", 1), number("PERC_JURO"),
+                          number("DPL_JURCOB"), int16("PROTEST_DD"), text("Instr_Banc", 40), int16("Dias_Prorr"),
+                          number("Vlr_Desag"), number("Vlr_AdVal"), number("Taxa_Cobr"), number("Vlr_IOF"),
+                          number("Vlr_CPMF"), text("OBS2", 40), text("TIPO_VCTO", 1)},
+                         {"Filial", "SISTEMA", "Cod_Clifor", "DUPLICATA", "DATA_ENT"});
+    def = withIndex(def, kBillsByDueDate, {"Filial", "SISTEMA", "Cod_Clifor", "DATA_VEN", "DUPLICATA"});
+    def = withIndex(def, kBillsByEntry, {"Filial", "SISTEMA", "Cod_Clifor", "DATA_ENT", "DUPLICATA"});
+    return withIndex(def, kBillsByInvoice, {"Filial", "SISTEMA", "Cod_Clifor", "Nota"});
+}
+
+// A settlement posted against a bill, linked by the bill's five key columns.
+TableDef baixadplTable()
+{
+    return table("BAIXADPL.DB",
+                 {int16("Filial"), text("SISTEMA", 1), int32("Cod_Clifor"), text("DUPLICATA", 12), date("DATA_ENT"),
+                  date("DATA_PAG"), int16("Sequencia"), number("VALOR"), date("DATA_CON"), date("DATA_LANC"),
+                  int16("Cod_Histo")},
+                 {"Filial", "SISTEMA", "Cod_Clifor", "DUPLICATA", "DATA_ENT", "DATA_PAG", "Sequencia"});
+}
+
+// Invoices: only those of a client, by entry date, are read here.
+TableDef notasTable()
+{
+    TableDef def = table("NOTAS.DB",
+                         {int16("FILIAL"), int32("NUM_NOTA"), text("SERIE", 3), text("SISTEMA", 1),
+                          int32("COD_CLIFOR"), number("VLR_NOTA"), date("DT_ENTRADA"), text("NAT_OPER", 4),
+                          int16("Est_Hist")},
+                         {"FILIAL", "NUM_NOTA", "SERIE"});
+    return withIndex(def, kInvoicesByClient, {"FILIAL", "COD_CLIFOR", "DT_ENTRADA"});
+}
+
+// An invoice's electronic-invoice data; the delivery address is one of the client's
+// additional addresses.
+TableDef notas3Table()
+{
+    TableDef def = table("Notas3.DB",
+                         {int16("Filial"), int32("Num_Nota"), text("Serie", 3), int32("cod_clifor"),
+                          int32("CodEnderecoDestNFe")},
+                         {"Filial", "Num_Nota", "Serie"});
+    return withIndex(def, kDeliveryAddress, {"cod_clifor", "CodEnderecoDestNFe"});
+}
+
+TableDef pdcpsTable()
+{
+    TableDef def = table("Pdcps.DB",
+                         {int16("Filial"), text("Sistema", 1), int32("Pedido"), int32("Cod_Clifor"),
+                          text("Situacao", 1), text("Tipo", 3), date("Dt_Emissao")},
+                         {"Filial", "Sistema", "Pedido"});
+    return withIndex(def, kOrdersByClient, {"Filial", "Sistema", "Cod_Clifor", "Pedido"});
+}
+
+TableDef pdcpiTable()
+{
+    return table("Pdcpi.DB",
+                 {int16("Filial"), text("Sistema", 1), int32("Pedido"), int16("Item"), text("Cod_Produto", 20),
+                  number("Quantidade"), number("Qt_Entrege"), number("Qt_Cancela"), number("Preco_Unit")},
+                 {"Filial", "Sistema", "Pedido", "Item"});
+}
+
+}  // namespace
+
+QList<TableDef> suiteModuleTables()
+{
+    return {duplicatTable(),
+            baixadplTable(),
+            table("Histcc.DB", {int16("Cod_Histo"), text("DESC_HISTO", 30), text("Tipo_Histo", 1)}, {"Cod_Histo"}),
+            notasTable(),
+            notas3Table(),
+            pdcpsTable(),
+            pdcpiTable(),
+            table("TIPOD_CC.DB", {int32("TDoc_Cod"), text("TDOC_NOME", 30)}, {"TDoc_Cod"}),
+            table("CUSTOCC.DB", {int32("Cod_CCusto"), text("NOME_CC", 40)}, {"Cod_CCusto"}),
+            table("CONTRATO.DB", {int32("Contrato"), text("Descricao", 40), int32("Cod_Clifor")}, {"Contrato"})};
+}
+
+void registerSuiteModuleTables()
+{
+    store::SchemaRegistry& registry = store::SchemaRegistry::global();
+    for (const TableDef& def : suiteModuleTables())
+        registry.add(def);
+}
+
+}  // namespace common

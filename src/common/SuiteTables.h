@@ -1,0 +1,25 @@
+#pragma once
+#include <QList>
+
+#include "store/Schema.h"
+
+namespace common {
+
+// Tables that the suite's receivables, invoicing and ordering modules keep and this
+// module only reads (the bills consult alone writes a bill's balance and days late):
+// bills `Duplicat`, their settlements `BAIXADPL`, settlement kinds `Histcc`, invoices
+// `NOTAS` and their delivery data `Notas3`, orders `Pdcps` and items `Pdcpi`, and the
+// lookups `TIPOD_CC`, `CUSTOCC`, `CONTRATO`. Each is declared here with every column
+// a window reads and the orders the windows walk.
+QList<store::TableDef> suiteModuleTables();
+void registerSuiteModuleTables();
+
+// Index names other libraries walk.
+inline constexpr const char* kBillsByDueDate = "Vencimento";   // Duplicat: client, due date, number
+inline constexpr const char* kBillsByEntry = "Entrada";        // Duplicat: client, entry date, number
+inline constexpr const char* kBillsByInvoice = "Nota";         // Duplicat: client, invoice number
+inline constexpr const char* kInvoicesByClient = "Cliente";    // NOTAS: branch, client, entry date
+inline constexpr const char* kDeliveryAddress = "Endereco";    // Notas3: client, delivery address
+inline constexpr const char* kOrdersByClient = "Cliente";      // Pdcps: branch, system, client, order
+
+}  // namespace common
