@@ -13,6 +13,7 @@
 #include "clifor/ui/LimiteCodigoTour.h"
 #include "common/ActivityLog.h"
 #include "common/SuiteTables.h"
+#include "desktop/ui/DesktopOutside.h"
 #include "common/Parameters.h"
 #include "common/Permissions.h"
 #include "common/StoreErrors.h"
@@ -215,6 +216,7 @@ int runProgram(const QStringList& suiteArguments)
     QApplication::setApplicationName(kTitle);
     QApplication::setQuitOnLastWindowClosed(false);
     desktop::installQtDialogs();
+    desktop::installDesktopOutside();
     common::installStoreErrorReporter();
     installFormSenha();
     desktop::fixDateFormat();

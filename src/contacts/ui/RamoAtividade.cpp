@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +16,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "desktop/Outside.h"
 #include "clifor/Location.h"
 #include "common/ui/SelColunas.h"
 #include "common/ActivityLog.h"
@@ -403,7 +403,7 @@ void TfoCadRamoAtividade::BtImprimirClick()
 
 void TfoCadRamoAtividade::BtAjudaClick()
 {
-    QDesktopServices::openUrl(QUrl(helpAddress()));
+    desktop::outside().openUrl(QUrl(helpAddress()), true);
 }
 
 void TfoCadRamoAtividade::showEvent(QShowEvent* event)
