@@ -67,15 +67,15 @@ TableDef baixadplTable()
                  {"Filial", "SISTEMA", "Cod_Clifor", "DUPLICATA", "DATA_ENT", "DATA_PAG", "Sequencia"});
 }
 
-// Invoices: only those of a client, by entry date, are read here.
+// Invoices, keyed as the invoicing module keys them.
 TableDef notasTable()
 {
     TableDef def = table("NOTAS.DB",
-                         {int16("FILIAL"), int32("NUM_NOTA"), text("SERIE", 3), text("SISTEMA", 1),
-                          int32("COD_CLIFOR"), number("VLR_NOTA"), date("DT_ENTRADA"), text("NAT_OPER", 4),
-                          int16("Est_Hist")},
-                         {"FILIAL", "NUM_NOTA", "SERIE"});
-    return withIndex(def, kInvoicesByClient, {"FILIAL", "COD_CLIFOR", "DT_ENTRADA"});
+                         {int16("Filial"), int32("Num_Nota"), int16("Tipo_Nota"), int32("Cod_Clifor"),
+                          date("Dt_Entrada"), number("VLR_NOTA"), text("NAT_OPER", 4), int16("Est_Hist")},
+                         {"Filial", "Num_Nota", "Tipo_Nota", "Cod_Clifor", "Dt_Entrada"});
+    def = withIndex(def, kInvoicesByEntry, {"Filial", "Dt_Entrada"});
+    return withIndex(def, kInvoicesByClient, {"Filial", "Cod_Clifor", "Dt_Entrada"});
 }
 
 // An invoice's electronic-invoice data; the delivery address is one of the client's
@@ -83,27 +83,30 @@ TableDef notasTable()
 TableDef notas3Table()
 {
     TableDef def = table("Notas3.DB",
-                         {int16("Filial"), int32("Num_Nota"), text("Serie", 3), int32("cod_clifor"),
-                          int32("CodEnderecoDestNFe")},
-                         {"Filial", "Num_Nota", "Serie"});
+                         {int16("Filial"), int32("Num_Nota"), int16("Tipo_Nota"), int32("cod_clifor"),
+                          date("Dt_Entrada"), int32("CodEnderecoDestNFe")},
+                         {"Filial", "Num_Nota", "Tipo_Nota", "cod_clifor", "Dt_Entrada"});
     return withIndex(def, kDeliveryAddress, {"cod_clifor", "CodEnderecoDestNFe"});
 }
 
+// Orders and their items.
 TableDef pdcpsTable()
 {
-    TableDef def = table("Pdcps.DB",
-                         {int16("Filial"), text("Sistema", 1), int32("Pedido"), int32("Cod_Clifor"),
-                          text("Situacao", 1), text("Tipo", 3), date("Dt_Emissao")},
-                         {"Filial", "Sistema", "Pedido"});
-    return withIndex(def, kOrdersByClient, {"Filial", "Sistema", "Cod_Clifor", "Pedido"});
+    TableDef def = table("PDCPS.DB",
+                         {int16("FILIAL"), text("SISTEMA", 1), int32("NUM_PDCP"), int32("COD_CLIFOR"),
+                          text("TIPO", 3), text("Situacao", 1), text("ORDCOMPCLI", 20), date("DT_EMISSAO"),
+                          date("DT_INIENT"), number("VLR_PDCP"), text("OBSER1", 60)},
+                         {"FILIAL", "SISTEMA", "NUM_PDCP"});
+    return withIndex(def, kOrdersByClient, {"FILIAL", "SISTEMA", "COD_CLIFOR", "NUM_PDCP"});
 }
 
 TableDef pdcpiTable()
 {
     return table("Pdcpi.DB",
-                 {int16("Filial"), text("Sistema", 1), int32("Pedido"), int16("Item"), text("Cod_Produto", 20),
-                  number("Quantidade"), number("Qt_Entrege"), number("Qt_Cancela"), number("Preco_Unit")},
-                 {"Filial", "Sistema", "Pedido", "Item"});
+                 {int16("Filial"), text("SISTEMA", 1), int32("Num_Pdcp"), int32("Cod_Clifor"), int16("Num_Item"),
+                  text("DESCR_PROD", 45), number("QUANTIDADE"), number("PRECO_UNIT"), number("QT_CANCELA"),
+                  number("QT_ENTREGE"), int32("NotaFiscal"), date("DT_FATURA"), number("Saldo")},
+                 {"Filial", "SISTEMA", "Num_Pdcp", "Cod_Clifor", "Num_Item"});
 }
 
 }  // namespace

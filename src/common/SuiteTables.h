@@ -18,8 +18,9 @@ void registerSuiteModuleTables();
 inline constexpr const char* kBillsByDueDate = "Vencimento";   // Duplicat: client, due date, number
 inline constexpr const char* kBillsByEntry = "Entrada";        // Duplicat: client, entry date, number
 inline constexpr const char* kBillsByInvoice = "Nota";         // Duplicat: client, invoice number
+inline constexpr const char* kInvoicesByEntry = "Data Entrada";  // NOTAS: branch, entry date
 inline constexpr const char* kInvoicesByClient = "Cliente";    // NOTAS: branch, client, entry date
 inline constexpr const char* kDeliveryAddress = "Endereco";    // Notas3: client, delivery address
-inline constexpr const char* kOrdersByClient = "Cliente";      // Pdcps: branch, system, client, order
+inline constexpr const char* kOrdersByClient = "Cliente";      // PDCPS: branch, system, client, order
 
 }  // namespace common

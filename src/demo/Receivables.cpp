@@ -175,12 +175,12 @@ void fillDemoReceivables(const std::shared_ptr<store::Database>& db, int branche
             const bool sale = sample.chance(92);
             const int parcels = cashOnly ? 1 : sample.number(1, 3);
             const double value = cents(sample.number(8000, 950000) / 100.0);
-            notas << Row{{"FILIAL", c.filial}, {"NUM_NOTA", number}, {"SERIE", "1"}, {"SISTEMA", "0"},
-                         {"COD_CLIFOR", c.code}, {"VLR_NOTA", value}, {"DT_ENTRADA", entry},
+            notas << Row{{"Filial", c.filial}, {"Num_Nota", number}, {"Tipo_Nota", 1}, {"Cod_Clifor", c.code},
+                         {"Dt_Entrada", entry}, {"VLR_NOTA", value},
                          {"NAT_OPER", sale ? (sample.chance(80) ? "5102" : "6102") : "1202"},
                          {"Est_Hist", sale ? (sample.chance(75) ? 51 : 61) : 12}};
-            notas3 << Row{{"Filial", c.filial}, {"Num_Nota", number}, {"Serie", "1"}, {"cod_clifor", c.code},
-                          {"CodEnderecoDestNFe", 0}};
+            notas3 << Row{{"Filial", c.filial}, {"Num_Nota", number}, {"Tipo_Nota", 1}, {"cod_clifor", c.code},
+                          {"Dt_Entrada", entry}, {"CodEnderecoDestNFe", 0}};
             if (!sale || sample.chance(8))
                 continue;  // a return, or an invoice settled without bills
             double left = value;
@@ -197,16 +197,21 @@ void fillDemoReceivables(const std::shared_ptr<store::Database>& db, int branche
             const int orders = sample.number(1, 3);
             for (int o = 0; o < orders; ++o) {
                 const int order = ++lastOrder[c.filial] + 5000;
-                pedidos << Row{{"Filial", c.filial}, {"Sistema", "0"}, {"Pedido", order}, {"Cod_Clifor", c.code},
-                               {"Situacao", sample.pick(QList<QString>{"1", "2", "2", "3"})}, {"Tipo", "VAL"},
-                               {"Dt_Emissao", sample.dateBetween(today.addDays(-60), today)}};
+                const QDate issued = sample.dateBetween(today.addDays(-60), today);
+                pedidos << Row{{"FILIAL", c.filial}, {"SISTEMA", "0"}, {"NUM_PDCP", order}, {"COD_CLIFOR", c.code},
+                               {"Situacao", sample.pick(QList<QString>{"1", "2", "2", "3"})}, {"TIPO", "VAL"},
+                               {"DT_EMISSAO", issued}, {"DT_INIENT", issued.addDays(7)},
+                               {"ORDCOMPCLI", QStringLiteral("OC-%1").arg(sample.number(100, 9999))}};
                 const int items = sample.number(1, 4);
                 for (int it = 1; it <= items; ++it) {
                     const double qty = sample.number(2, 40);
-                    itens << Row{{"Filial", c.filial}, {"Sistema", "0"}, {"Pedido", order}, {"Item", it},
-                                 {"Cod_Produto", QStringLiteral("P%1").arg(sample.number(100, 999))},
-                                 {"Quantidade", qty}, {"Qt_Entrege", static_cast<double>(sample.number(0, int(qty)))},
-                                 {"Qt_Cancela", 0.0}, {"Preco_Unit", cents(sample.number(500, 25000) / 100.0)}};
+                    const double delivered = sample.number(0, static_cast<int>(qty));
+                    itens << Row{{"Filial", c.filial}, {"SISTEMA", "0"}, {"Num_Pdcp", order}, {"Cod_Clifor", c.code},
+                                 {"Num_Item", it}, {"DESCR_PROD", sample.pick(QList<QString>{
+                                     "PARAFUSO SEXTAVADO 1/2 ZINCADO", "ROLAMENTO 6205 2RS", "CORREIA EM V A-42",
+                                     "OLEO HIDRAULICO 68 BALDE 20L", "FILTRO DE AR COMPRESSOR"})},
+                                 {"QUANTIDADE", qty}, {"QT_ENTREGE", delivered}, {"QT_CANCELA", 0.0},
+                                 {"PRECO_UNIT", cents(sample.number(500, 25000) / 100.0)}, {"Saldo", qty - delivered}};
                 }
             }
         }
@@ -221,7 +226,7 @@ void fillDemoReceivables(const std::shared_ptr<store::Database>& db, int branche
     writeRows(db, "Notas3", notas3);
     writeRows(db, "Duplicat", rows.bills);
     writeRows(db, "BAIXADPL", rows.settlements);
-    writeRows(db, "Pdcps", pedidos);
+    writeRows(db, "PDCPS", pedidos);
     writeRows(db, "Pdcpi", itens);
 }
 
