@@ -1,6 +1,11 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <memory>
+
+namespace store {
+class Database;
+}
 
 namespace common {
 
@@ -22,5 +27,20 @@ struct Municipio {
 // The municipalities whose code begins with `ufCode` (all of them for an empty code),
 // in name order.
 QList<Municipio> MunicipiosDaUF(const QString& database, const QString& ufCode);
+
+// How many client and supplier rows of `clientDb` (CLIFOR, every branch) name the business
+// activity in any of their three activity columns; a row naming it twice counts once.
+int activityUseCount(const std::shared_ptr<store::Database>& clientDb, int code);
+
+// The check before a business activity is deleted: true when no client or supplier uses
+// it. Otherwise the operator is told how many rows use it and the answer is false.
+bool RamoEmUso(const std::shared_ptr<store::Database>& clientDb, int code);
+
+// How many invoices (Notas3) of the client deliver to its additional address `address`.
+int addressUseCount(const std::shared_ptr<store::Database>& db, int client, int address);
+
+// The check before a client's additional address is deleted: true when no invoice
+// delivers to it. Otherwise the operator is told how many do and the answer is false.
+bool EnderecoEmUso(const std::shared_ptr<store::Database>& db, int client, int address);
 
 }  // namespace common

@@ -51,28 +51,6 @@ bool activityExists(const std::shared_ptr<store::Database>& db, int code)
     return !q.eof();
 }
 
-int activityUseCount(const std::shared_ptr<store::Database>& clientDb, int code)
-{
-    store::Query q(clientDb, QStringLiteral("SELECT COUNT(*) AS Quantidade FROM Clifor WHERE Cod_RamoAtiv = :r1 "
-                                            "OR Cod_RamoAtiv2 = :r2 OR Cod_RamoAtiv3 = :r3"));
-    for (const char* name : {"r1", "r2", "r3"})
-        q.bind(QString::fromLatin1(name), code);
-    q.exec();
-    return q.eof() ? 0 : q.value(QStringLiteral("Quantidade")).toInt();
-}
-
-bool RamoEmUso(int code, const shell::LoginContext& ctx)
-{
-    const int count = activityUseCount(clifor::databaseFor(QStringLiteral("CLIFOR.DB"), ctx), code);
-    if (count <= 0)
-        return true;
-    desktop::dialogs().showMessage(
-        QStringLiteral("Uma ou mais ocorrências impedem que o Ramo de Atividade seja excluido : \n\nEncontrada(s) ") +
-        QString::number(count) +
-        QStringLiteral(" ocorrencia(s) do RAMO DE ATIVIDADE selecionado clientes e fornecedores..."));
-    return false;
-}
-
 QString activityLogText(const QString& kind, const QString& code, const QString& description, const QString& cae,
                         const QString& reduction)
 {

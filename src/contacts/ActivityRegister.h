@@ -33,15 +33,6 @@ std::optional<int> activityCode(const QString& typed);
 
 bool activityExists(const std::shared_ptr<store::Database>& db, int code);
 
-// How many client and supplier rows, of every branch, name the activity in any of their
-// three activity columns (a row naming it twice counts once).
-int activityUseCount(const std::shared_ptr<store::Database>& clientDb, int code);
-
-// The check before an activity is deleted, over the client register `ctx` reaches: true
-// when nobody uses the activity. Otherwise the operator is told how many rows use it and
-// the answer is false.
-bool RamoEmUso(int code, const shell::LoginContext& ctx);
-
 // The texts written to the activity log for an activity added ("I"), changed ("E") or
 // deleted ("X"); a change names only the code and the description.
 QString activityLogText(const QString& kind, const QString& code, const QString& description, const QString& cae,

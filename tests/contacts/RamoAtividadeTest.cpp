@@ -13,6 +13,7 @@
 #include "common/Permissions.h"
 #include "common/ui/SelColunas.h"
 #include "desktop/ui/QtDialogs.h"
+#include "common/Lookups.h"
 #include "contacts/ActivityRegister.h"
 #include "contacts/ui/RamoAtividade.h"
 #include "desktop/Clock.h"
@@ -353,9 +354,9 @@ TEST_F(RamoAtividade, ActivityUsedByAnyClientOfAnyBranchIsNotDeleted)
     insertClient(company, 2, 50, "Fornecedor", {{"Tipo", 2}, {"Cod_RamoAtiv3", 1}});
     insertClient(company, 1, 60, "Cliente", {{"Cod_RamoAtiv", 2}, {"Cod_RamoAtiv2", 2}});
     insertClient(company, 1, 61, "Outro", {{"Cod_RamoAtiv2", 2}});
-    EXPECT_EQ(contacts::activityUseCount(company, 1), 1);
-    EXPECT_EQ(contacts::activityUseCount(company, 2), 2);
-    EXPECT_EQ(contacts::activityUseCount(company, 3), 0);
+    EXPECT_EQ(common::activityUseCount(company, 1), 1);
+    EXPECT_EQ(common::activityUseCount(company, 2), 2);
+    EXPECT_EQ(common::activityUseCount(company, 3), 0);
 
     auto w = shown();
     select(*w, 1);

@@ -20,6 +20,7 @@
 #include "clifor/Location.h"
 #include "common/ui/SelColunas.h"
 #include "common/ActivityLog.h"
+#include "common/Lookups.h"
 #include "common/OrderedList.h"
 #include "common/Permissions.h"
 #include "common/RecordLock.h"
@@ -348,7 +349,7 @@ void TfoCadRamoAtividade::BtExcluirClick()
         showRecord();
         const int code = table_->value(QStringLiteral("Codigo")).toInt();
         if (confirmed(QStringLiteral("Confirma eliminação desta regiao ?")) &&
-            RamoEmUso(code, shell::loginContext())) {
+            common::RamoEmUso(clifor::databaseFor(QStringLiteral("CLIFOR.DB"), shell::loginContext()), code)) {
             table_->remove();  // the cursor moves on to the next activity
             writeLog(QStringLiteral("X"), code);
         }
