@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up everything and runs every test suite on both engines: each suite once on
 # SQLite and once (<suite>_pg) on a private PostgreSQL cluster started here in a
-# temporary folder, listening only on a Unix socket, and stopped on exit.
+# temporary folder, listening only on a Unix socket, and stopped on exit. A private
+# CUPS scheduler, started the same way, takes the print tests' raw queues.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -10,9 +11,13 @@ scripts/build.sh
 BUILD_DIR="${VV_BUILD_DIR:-build}"
 
 PG_DIR="$(mktemp -d /tmp/vv-pg.XXXXXX)"
-trap 'scripts/pg_cluster.sh stop "$PG_DIR"' EXIT
+CUPS_DIR="$(mktemp -d /tmp/vv-cups.XXXXXX)"
+trap 'scripts/pg_cluster.sh stop "$PG_DIR"; scripts/cups_server.sh stop "$CUPS_DIR"' EXIT
 eval "$(scripts/pg_cluster.sh start "$PG_DIR")"
 export PGHOST PGPORT PGUSER VV_PG_DATABASE
 echo "PostgreSQL test cluster: socket in $PGHOST, database $VV_PG_DATABASE"
+eval "$(scripts/cups_server.sh start "$CUPS_DIR")"
+export CUPS_SERVER
+echo "CUPS test scheduler: $CUPS_SERVER"
 
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j2 "$@"

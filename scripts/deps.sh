@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql
   xvfb xauth fonts-liberation cups-client
+  cups libcups2-dev poppler-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

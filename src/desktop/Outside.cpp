@@ -1,33 +1,53 @@
 #include "desktop/Outside.h"
 
+#include <QProcess>
+
 namespace desktop {
 
 namespace {
 
-class NoOutside : public Outside {
-public:
-    Finished runAndWait(const QString&, const QStringList&, const QString&) override
-    {
-        return {false, -1, QStringLiteral("Nenhum acesso a programas externos nesta execução.")};
-    }
-    bool start(const QString&, const QStringList&, const QString&, QString* error) override
-    {
-        if (error)
-            *error = QStringLiteral("Nenhum acesso a programas externos nesta execução.");
-        return false;
-    }
-    bool openUrl(const QUrl&, bool) override { return false; }
-    void setClipboardText(const QString& text) override { text_ = text; }
-    QString clipboardText() override { return text_; }
-
-private:
-    QString text_;
-};
-
-NoOutside fallback;
+ProcessOutside fallback;
 Outside* installed = nullptr;
 
 }  // namespace
+
+Outside::Finished ProcessOutside::runAndWait(const QString& program, const QStringList& arguments,
+                                            const QString& workingDir)
+{
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(arguments);
+    if (!workingDir.isEmpty())
+        p.setWorkingDirectory(workingDir);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start();
+    if (!p.waitForStarted(-1))
+        return {false, -1, p.errorString(), {}};
+    p.waitForFinished(-1);  // the operator waits for the program, as asked
+    const QString output = QString::fromLocal8Bit(p.readAll()).trimmed();
+    if (p.exitStatus() == QProcess::CrashExit)
+        return {true, -1, p.errorString(), output};
+    return {true, p.exitCode(), {}, output};
+}
+
+bool ProcessOutside::start(const QString& program, const QStringList& arguments, const QString& workingDir,
+                           QString* error)
+{
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(arguments);
+    p.setWorkingDirectory(workingDir);
+    if (p.startDetached())
+        return true;
+    if (error)
+        *error = p.errorString();
+    return false;
+}
+
+bool ProcessOutside::openUrl(const QUrl&, bool)
+{
+    return false;
+}
 
 Outside& outside()
 {
@@ -54,7 +74,7 @@ Outside::Finished ScriptedOutside::runAndWait(const QString& program, const QStr
                                               const QString& workingDir)
 {
     calls_ << Call{Call::RunAndWait, program, arguments, workingDir, false};
-    return finished_;
+    return answer_ ? answer_(calls_.last()) : finished_;
 }
 
 bool ScriptedOutside::start(const QString& program, const QStringList& arguments, const QString& workingDir,

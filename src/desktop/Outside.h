@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 namespace desktop {
 
@@ -18,6 +19,8 @@ public:
         bool started = false;  // false: the program could not be started (see error)
         int exitCode = -1;
         QString error;         // the operating system's words when it did not start or crashed
+        QString output;        // what the program wrote (standard output and error, merged)
+        bool succeeded() const { return started && exitCode == 0 && error.isEmpty(); }
     };
     // Starts a program and waits until it ends.
     virtual Finished runAndWait(const QString& program, const QStringList& arguments,
@@ -32,9 +35,25 @@ public:
     virtual QString clipboardText() = 0;
 };
 
-// The process's doors (the real ones once the program installs them; in tests the
-// scripted ones). Until one is installed, nothing is started or opened and every call
-// reports that it could not be done.
+// Programs run for real (QProcess, waiting without a time limit for runAndWait); the
+// browser and the clipboard need the window system, so here they are refused (openUrl
+// false) and the clipboard is the process's own text. The windows' program installs the
+// full doors (desktop/ui/DesktopOutside.h).
+class ProcessOutside : public Outside {
+public:
+    Finished runAndWait(const QString& program, const QStringList& arguments, const QString& workingDir) override;
+    bool start(const QString& program, const QStringList& arguments, const QString& workingDir,
+               QString* error) override;
+    bool openUrl(const QUrl& url, bool maximised) override;
+    void setClipboardText(const QString& text) override { clipboard_ = text; }
+    QString clipboardText() override { return clipboard_; }
+
+private:
+    QString clipboard_;
+};
+
+// The process's doors: those installed (the full ones of the windows' program, the
+// scripted ones in tests), else a ProcessOutside.
 Outside& outside();
 void setOutside(Outside* o);  // not owned; nullptr restores the fallback
 
@@ -61,6 +80,8 @@ public:
 
     // What the next calls answer (by default: programs start and end with 0, addresses open).
     void setFinished(const Finished& f) { finished_ = f; }
+    // Or answer each runAndWait from the call (it runs while the call happens).
+    void setAnswer(std::function<Finished(const Call&)> answer) { answer_ = std::move(answer); }
     void setStarts(bool starts, const QString& error = {}) { starts_ = starts; startError_ = error; }
     void setOpens(bool opens) { opens_ = opens; }
 
@@ -70,7 +91,8 @@ public:
 private:
     Outside* previous_;
     QList<Call> calls_;
-    Finished finished_{true, 0, {}};
+    Finished finished_{true, 0, {}, {}};
+    std::function<Finished(const Call&)> answer_;
     bool starts_ = true;
     QString startError_;
     bool opens_ = true;

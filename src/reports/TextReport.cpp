@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QProcess>
 #include <QTextStream>
 #include <cmath>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "desktop/Dates.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
+#include "reports/PrintSystem.h"
 #include "shell/DMFilial.h"
 #include "shell/LoginContext.h"
 
@@ -179,11 +179,19 @@ bool isRemoteDestination(const PrintState& s)
     return s.destination == u'V' || s.destination == u'T';
 }
 
-void runDefaultCommand(const QString& program, const QStringList& arguments)
+// A print file the print system did not take: kept under a name of its own, so the next
+// report to the same queue does not overwrite it; the operator is told where it is.
+void keepRefusedFile(const QString& queue, const QString& path, const QString& words)
 {
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(60000);
+    const QFileInfo info(path);
+    const QString kept = info.dir().filePath(info.completeBaseName() + desktop::clock().now().toString(
+                                                 QStringLiteral("'_'yyyyMMdd'_'hhmmss")) + QStringLiteral(".prn"));
+    const QString where = QFile::rename(path, kept) ? kept : path;
+    const QString crlf = QStringLiteral("\r\n");
+    desktop::dialogs().messageDlg(QStringLiteral("Não foi possível imprimir na impressora \"%1\":").arg(queue) + crlf +
+                                      words + crlf + crlf + QStringLiteral("O relatório foi mantido no arquivo:") +
+                                      crlf + QDir::toNativeSeparators(where),
+                                  desktop::MsgKind::Error, desktop::Buttons::Ok);
 }
 
 void repaint()
@@ -268,7 +276,6 @@ PrintState& printState()
 PrintHooks& printHooks()
 {
     static PrintHooks h{.openFile = {},
-                        .runCommand = runDefaultCommand,
                         .graphicPage = {},
                         .graphicFinish = {},
                         .progressShow = {},
@@ -458,10 +465,12 @@ void FechaRelatorio()
     const QString path = o.file.fileName();
     const bool written = o.file.isOpen();
     o.file.close();
-    if (written && !o.queue.isEmpty() && printHooks().runCommand) {
-        printHooks().runCommand(QStringLiteral("lp"), {QStringLiteral("-d"), o.queue, QStringLiteral("-o"),
-                                                       QStringLiteral("raw"), path});
-        QFile::remove(path);
+    if (written && !o.queue.isEmpty()) {
+        const HandOver handed = handToQueue(o.queue, path);
+        if (handed.taken)
+            QFile::remove(path);  // the print system keeps its own copy
+        else
+            keepRefusedFile(o.queue, path, handed.message);
     }
     if (s.destination == u'V' && s.pageNumber > 0 && s.outputFileOverride.isEmpty() && printHooks().openFile)
         printHooks().openFile(path);

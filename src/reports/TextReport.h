@@ -97,8 +97,6 @@ QByteArray toWindows1252(QStringView text);
 struct PrintHooks {
     // Destination 'V': open the file with the desktop's viewer.
     std::function<void(const QString& path)> openFile;
-    // Runs a program with its arguments and waits for it (raw printing through lp).
-    std::function<void(const QString& program, const QStringList& arguments)> runCommand;
     // Graphic mode: draw the current buffer as one page; and finish the report.
     std::function<void()> graphicPage;
     std::function<void()> graphicFinish;

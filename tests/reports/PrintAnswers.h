@@ -13,7 +13,7 @@ namespace printanswers {
 // machine's own printers are left out of the list.
 inline void answerPrintDialog(bool ok = true)
 {
-    reports::TfoTipoImpr::systemPrinters() = [] { return QStringList(); };
+    reports::TfoTipoImpr::systemPrinters() = [] { return reports::PrintQueues{true, {}, {}, {}}; };
     desktop::queueModalHandler([ok](QDialog& d) {
         auto& dialog = dynamic_cast<reports::TfoTipoImpr&>(d);
         if (!ok)

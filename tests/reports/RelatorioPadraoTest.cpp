@@ -26,7 +26,7 @@ protected:
         PrintFixture::SetUp();
         reports::printState().outputFileOverride = home.file("saida.txt");
         savedPrinters = reports::TfoTipoImpr::systemPrinters();
-        reports::TfoTipoImpr::systemPrinters() = [] { return QStringList(); };
+        reports::TfoTipoImpr::systemPrinters() = [] { return reports::PrintQueues{true, {}, {}, {}}; };
         model.setHorizontalHeaderLabels({"Codigo", "Nome", "Cidade"});
         grid.setModel(&model);
         grid.setColumnWidth(0, 120);
@@ -76,7 +76,7 @@ protected:
 
     QStandardItemModel model;
     QTableView grid;
-    std::function<QStringList()> savedPrinters;
+    std::function<reports::PrintQueues()> savedPrinters;
 };
 
 TEST_F(RelatorioPadraoTest, ColumnsStartWhereTheWidthsInPixelsPutThem)

@@ -14,7 +14,7 @@
 namespace textreport {
 
 // A fresh print state and login, a fixed clock (14/12/2026 10:20:30) and recording
-// print hooks: no viewer opens and no printer is reached.
+// print hooks: no viewer opens.
 class PrintFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -27,11 +27,6 @@ protected:
         savedHooks = reports::printHooks();
         reports::printHooks() = reports::PrintHooks{};
         reports::printHooks().openFile = [this](const QString& path) { opened << path; };
-        reports::printHooks().runCommand = [this](const QString& program, const QStringList& args) {
-            commands << (QStringList{program} + args);
-            // lp reads the file before it returns; so do we.
-            spooled = readFile(args.last());
-        };
     }
     void TearDown() override
     {
@@ -74,8 +69,6 @@ protected:
     desktop::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30))};
     reports::PrintHooks savedHooks;
     QStringList opened;
-    QList<QStringList> commands;
-    QByteArray spooled;
 };
 
 // n lines of a single blank each.

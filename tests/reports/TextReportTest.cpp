@@ -220,25 +220,6 @@ TEST_F(TextReportTest, PrintTargetsMapToFilesQueuesAndTheDefaultTarget)
     }
 }
 
-TEST_F(TextReportTest, PrinterQueueGetsTheRawTextThroughLp)
-{
-    prepare(20, u'I');
-    reports::printState().printTarget = "Epson_LX300";
-    reports::AbreRelatorio();
-    CabecalhoPagina("T", "");
-    EscreveTexto(6, 1, "Ação");
-    reports::ImprimePagina();
-    reports::FechaRelatorio();
-
-    const QString spool = QDir(desktop::Paths::printDir()).filePath("Epson_LX300.prn");
-    ASSERT_EQ(commands.size(), 1);
-    EXPECT_EQ(commands[0], QStringList({"lp", "-d", "Epson_LX300", "-o", "raw", spool}));
-    EXPECT_EQ(spooled.size(), 3 + 5 * 22 + 61 * 3) << spooled.constData();
-    EXPECT_TRUE(spooled.contains("A\xe7\xe3o" + sp(16) + "\r\n"));
-    EXPECT_FALSE(QFileInfo::exists(spool)) << "the spool file goes once lp has it";
-    EXPECT_TRUE(opened.isEmpty());
-}
-
 TEST_F(TextReportTest, RemoteDesktopPrintingFollowsTheClientsImpTmpFile)
 {
     shell::loginContext().TermServ = true;

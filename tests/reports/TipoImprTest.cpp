@@ -59,22 +59,21 @@ protected:
         return d;
     }
 
-    QStringList printers{"Laser do escritorio on laser1", "Matricial on epson:lx300"};
+    reports::PrintQueues printers{true, {}, {{"laser1", "Laser do escritorio"}, {"epson:lx300", "Matricial"}}, "laser1"};
     int setupShown = 0;
-    std::function<QStringList()> savedPrinters;
+    std::function<reports::PrintQueues()> savedPrinters;
     std::function<void()> savedSetup;
 };
 
 TEST_F(TipoImprTest, SystemPrintersFillBothListsAndViewIsPreselected)
 {
-    printers << "HP" << "Impressora sem porta";
     auto d = shown();
-    EXPECT_EQ(items(d->ComboBox1), QStringList({"Laser do escritorio on laser1", "Matricial on epson:lx300", "HP",
-                                                "Impressora sem porta", "LPT1", "BROWSER", "EXCEL", "VISUALIZAR"}));
-    // After " on ", colons removed; a name without " on " from its fourth character.
-    EXPECT_EQ(items(d->ComboBox2), QStringList({"laser1", "epsonlx300", "", "ressora sem porta", "LPT1", "BROWSER",
-                                                "EXCEL", "VISUALIZAR"}));
+    EXPECT_EQ(items(d->ComboBox1), QStringList({"Laser do escritorio on laser1", "Matricial on epson:lx300", "LPT1",
+                                                "BROWSER", "EXCEL", "VISUALIZAR"}));
+    // After " on ", colons removed.
+    EXPECT_EQ(items(d->ComboBox2), QStringList({"laser1", "epsonlx300", "LPT1", "BROWSER", "EXCEL", "VISUALIZAR"}));
     EXPECT_FALSE(d->ComboBox2->isVisible());
+    EXPECT_FALSE(d->LbSistemaImpressao->isVisible());
     EXPECT_EQ(d->ComboBox1->currentText(), "VISUALIZAR");
     EXPECT_TRUE(d->RbCompactada->isChecked());
     EXPECT_TRUE(d->RbTexto->isChecked());
@@ -83,7 +82,30 @@ TEST_F(TipoImprTest, SystemPrintersFillBothListsAndViewIsPreselected)
     EXPECT_EQ(d->Label1->text(), "*** Impressão Local");
     EXPECT_EQ(d->Label2->text(), "Dir. de impressão: " + desktop::Paths::printDir());
 
+    // A name without " on " from its fourth character; at most 50 characters.
+    EXPECT_EQ(reports::printTargetOf("HP"), "");
+    EXPECT_EQ(reports::printTargetOf("Impressora sem porta"), "ressora sem porta");
     EXPECT_EQ(reports::printTargetOf("Impressora on " + QString(60, 'x')), QString(50, 'x'));
+}
+
+TEST_F(TipoImprTest, AListWithoutSystemPrintersSaysWhy)
+{
+    struct Case {
+        reports::PrintQueues system;
+        QString shown;
+    };
+    const QList<Case> cases{
+        {{false, "Nenhum servidor de impressão respondeu", {}, {}},
+         "Sistema de impressão indisponível: Nenhum servidor de impressão respondeu"},
+        {{true, {}, {}, {}}, "Nenhuma impressora instalada no sistema de impressão."},
+    };
+    for (const Case& c : cases) {
+        printers = c.system;
+        auto d = shown();
+        EXPECT_EQ(items(d->ComboBox1), QStringList({"LPT1", "BROWSER", "EXCEL", "VISUALIZAR"}));
+        EXPECT_TRUE(d->LbSistemaImpressao->isVisible());
+        EXPECT_EQ(d->LbSistemaImpressao->text(), c.shown);
+    }
 }
 
 TEST_F(TipoImprTest, PrintersFileOfThePrintFolderComesBeforeTheCompanysAndTheSystems)

@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QProcess>
 
 #include "desktop/Outside.h"
 
@@ -11,40 +10,8 @@ namespace desktop {
 
 namespace {
 
-class DesktopOutside : public Outside {
+class DesktopOutside : public ProcessOutside {
 public:
-    Finished runAndWait(const QString& program, const QStringList& arguments, const QString& workingDir) override
-    {
-        QProcess p;
-        p.setProgram(program);
-        p.setArguments(arguments);
-        if (!workingDir.isEmpty())
-            p.setWorkingDirectory(workingDir);
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start();
-        if (!p.waitForStarted(-1))
-            return {false, -1, p.errorString()};
-        p.waitForFinished(-1);  // the operator waits for the program, as asked
-        if (p.exitStatus() == QProcess::CrashExit)
-            return {true, -1, p.errorString()};
-        return {true, p.exitCode(), {}};
-    }
-
-    bool start(const QString& program, const QStringList& arguments, const QString& workingDir,
-               QString* error) override
-    {
-        qint64 pid = 0;
-        QProcess p;
-        p.setProgram(program);
-        p.setArguments(arguments);
-        p.setWorkingDirectory(workingDir);
-        if (p.startDetached(&pid))
-            return true;
-        if (error)
-            *error = p.errorString();
-        return false;
-    }
-
     bool openUrl(const QUrl& url, bool) override { return QDesktopServices::openUrl(url); }
 
     void setClipboardText(const QString& text) override

@@ -17,6 +17,7 @@
 
 #include "desktop/Clock.h"
 #include "desktop/Paths.h"
+#include "desktop/Dialogs.h"
 #include "reports/TextReport.h"
 #include "shell/LoginContext.h"
 
@@ -88,16 +89,24 @@ void pdfPage()
     drawPage(*r.painter, s);
 }
 
-// One printed document per page, on the printer of the print-setup dialog.
+// One printed document per page, on the print system's queue chosen in the print
+// dialog (else on the printer of the print-setup dialog).
 void printerPage()
 {
     const PrintState& s = printState();
     QPrinter& printer = graphicPrinter();
+    const RawTarget target = resolvePrintTarget(s.printTarget);
+    if (!target.queue.isEmpty())
+        printer.setPrinterName(target.queue);
     printer.setPageOrientation(orientationOf(s));
     printer.setDocName(shell::loginContext().NomeSistema);
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        desktop::dialogs().messageDlg(
+            QStringLiteral("Não foi possível imprimir na impressora \"%1\".").arg(printer.printerName()),
+            desktop::MsgKind::Error, desktop::Buttons::Ok);
         return;
+    }
     drawPage(painter, s);
     painter.end();
 }

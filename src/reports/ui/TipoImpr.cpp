@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPrintDialog>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -63,15 +62,6 @@ bool serverMarkerPresent()
     return !QDir(desktop::Paths::programDir()).entryList({QStringLiteral("SERVIDOR.TXT")}, QDir::Files).isEmpty();
 }
 
-QStringList cupsPrinters()
-{
-    QStringList names;
-    for (const QPrinterInfo& p : QPrinterInfo::availablePrinters()) {
-        const QString shown = p.description().isEmpty() ? p.printerName() : p.description();
-        names << shown + QStringLiteral(" on ") + p.printerName();
-    }
-    return names;
-}
 
 void runPrintSetup()
 {
@@ -94,9 +84,9 @@ QString printTargetOf(const QString& printerFullName)
     return printerFullName.mid(on < 0 ? 3 : on + 4, 50).remove(u':');
 }
 
-std::function<QStringList()>& TfoTipoImpr::systemPrinters()
+std::function<PrintQueues()>& TfoTipoImpr::systemPrinters()
 {
-    static std::function<QStringList()> f = cupsPrinters;
+    static std::function<PrintQueues()> f = printQueues;
     return f;
 }
 
@@ -122,6 +112,11 @@ TfoTipoImpr::TfoTipoImpr(QWidget* parent) : QDialog(parent)
     ComboBox2 = new QComboBox(this);
     ComboBox2->setObjectName("ComboBox2");
     ComboBox2->hide();
+    LbSistemaImpressao = new QLabel(this);
+    LbSistemaImpressao->setObjectName("LbSistemaImpressao");
+    LbSistemaImpressao->setWordWrap(true);
+    LbSistemaImpressao->setStyleSheet(QStringLiteral("color: #b00000;"));
+    LbSistemaImpressao->hide();
 
     GroupCompressao = new QGroupBox(this);
     RbCompactada = radio(QStringLiteral("Compactada"), "RbCompactada", GroupCompressao);
@@ -183,6 +178,7 @@ TfoTipoImpr::TfoTipoImpr(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(printerLabel);
     layout->addWidget(ComboBox1);
+    layout->addWidget(LbSistemaImpressao);
     layout->addLayout(groups);
     layout->addLayout(bottom);
     layout->addWidget(Label1);
@@ -275,11 +271,21 @@ void TfoTipoImpr::fillPrinterLists()
         const QStringList lines = readLines(file);
         ComboBox1->addItems(lines);
         ComboBox2->addItems(lines);
+        LbSistemaImpressao->hide();
     } else {
-        for (const QString& name : systemPrinters()()) {
+        const PrintQueues system = systemPrinters()();
+        for (const PrintQueue& q : system.queues) {
+            const QString name = q.description + QStringLiteral(" on ") + q.name;
             ComboBox1->addItem(name);
             ComboBox2->addItem(printTargetOf(name));
         }
+        // Without a print system, or without a queue in it, the list says why it holds
+        // only the fixed entries.
+        if (!system.available)
+            LbSistemaImpressao->setText(QStringLiteral("Sistema de impressão indisponível: ") + system.message);
+        else if (system.queues.isEmpty())
+            LbSistemaImpressao->setText(QStringLiteral("Nenhuma impressora instalada no sistema de impressão."));
+        LbSistemaImpressao->setVisible(!system.available || system.queues.isEmpty());
     }
     ComboBox1->addItems(kFixedEntries);
     ComboBox2->addItems(kFixedEntries);

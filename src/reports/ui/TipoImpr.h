@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "reports/PrintSystem.h"
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -35,6 +37,7 @@ public:
     QPushButton* BtnOk = nullptr;
     QLabel* Label1 = nullptr;  // local or remote-desktop printing; a click turns the latter off
     QLabel* Label2 = nullptr;  // the print folder
+    QLabel* LbSistemaImpressao = nullptr;  // why the list holds no printer of the system
 
     void FormShow();
     void BtnOkClick();
@@ -46,8 +49,8 @@ public:
     void ComboBox1Change();
     void Label1Click();
 
-    // The system's printers as "<name> on <queue>" (replaceable: tests, machines without CUPS).
-    static std::function<QStringList()>& systemPrinters();
+    // The print system's queues (replaceable: tests), shown as "<description> on <queue>".
+    static std::function<PrintQueues()>& systemPrinters();
     // The system's print-setup dialog (replaceable).
     static std::function<void()>& printSetup();
 
