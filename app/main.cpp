@@ -19,7 +19,34 @@
 
 namespace {
 
+const char* const kHelp =
+    "Uso: vocalvenda [opções] [Os_Exec <empresa> <x> <usuario> <nivel>]\n"
+    "     vocalvenda [--home PASTA] report <nome> --empresa N --filial N --usuario CODIGO --saida ARQUIVO [--opcao valor]...\n"
+    "\n"
+    "Cadastro de clientes e fornecedores, contatos, agenda e relatórios (VOCALVENDA).\n"
+    "Sem argumentos abre a janela de empresas; com \"Os_Exec\" é iniciado pelo programa principal\n"
+    "do sistema com a empresa e o operador já escolhidos.\n"
+    "\n"
+    "Opções:\n"
+    "  --home PASTA        pasta de dados e configurações (padrão: $VOCALVENDA_HOME, senão\n"
+    "                      ~/.local/share/vocalvenda)\n"
+    "  --init-demo PASTA   cria a instalação de demonstração na pasta e termina\n"
+    "  --clients N         acrescenta N clientes à primeira empresa (testes de volume) e termina\n"
+    "  --tour PASTA        grava uma imagem de cada janela na pasta e termina\n"
+    "  --help              mostra esta ajuda e termina\n"
+    "  --version           mostra a versão e termina\n"
+    "\n"
+    "Comandos:\n"
+    "  report <nome> ...   grava um relatório de texto em arquivo, sem janelas;\n"
+    "                      \"vocalvenda report\" sem nome lista os relatórios e suas opções\n"
+    "\n"
+    "Argumentos do programa principal do sistema:\n"
+    "  Os_Exec <empresa> <x> <usuario> <nivel>\n"
+    "                      código da empresa, um argumento não lido, código e nível do operador\n";
+
 struct Options {
+    bool help = false;
+    bool version = false;
     QString home;
     QString initDemo;
     QString tour;
@@ -35,12 +62,16 @@ Options parseOptions(const QStringList& args)
         const QString& a = args[i];
         auto value = [&]() -> QString {
             if (i + 1 >= args.size()) {
-                o.error = a + " needs a value";
+                o.error = QStringLiteral("vocalvenda: a opção %1 precisa de um valor").arg(a);
                 return {};
             }
             return args[++i];
         };
-        if (a == "--home") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--home") {
             o.home = value();
         } else if (a == "--init-demo") {
             o.initDemo = value();
@@ -50,11 +81,15 @@ Options parseOptions(const QStringList& args)
             bool ok = false;
             const qint64 n = value().toLongLong(&ok);
             if (!ok || n < 0)
-                o.error = "--clients needs a number of clients";
+                o.error = QStringLiteral("vocalvenda: --clients precisa de um número de clientes");
             o.clients = n;
+        } else if (a.startsWith(QLatin1Char('-'))) {
+            o.error = QStringLiteral("vocalvenda: opção desconhecida: %1 (veja vocalvenda --help)").arg(a);
         } else {
             o.suiteArguments << a;
         }
+        if (!o.error.isEmpty())
+            break;
     }
     return o;
 }
@@ -73,11 +108,11 @@ int runInstallationTools(const Options& o)
             desktop::Paths::setHome(o.initDemo);
             store::EngineConfig::current() = store::EngineConfig::fromSettings([](const QString& k) { return desktop::Settings::value(k); });
             demo::createInstallation();
-            print(stdout, "Demo installation created in " + desktop::Paths::home());
+            print(stdout, "Instalação de demonstração criada em " + desktop::Paths::home());
         }
         if (o.clients) {
             const qint64 n = demo::buildClientRegister(*o.clients);
-            print(stdout, QString("%1 clients written to the first company").arg(n));
+            print(stdout, QString("%1 clientes gravados na primeira empresa").arg(n));
         }
     } catch (const std::exception& e) {
         print(stderr, QString::fromLocal8Bit(e.what()));
@@ -131,6 +166,15 @@ int main(int argc, char** argv)
     if (!o.error.isEmpty()) {
         print(stderr, o.error);
         return 2;
+    }
+    // Neither needs a display.
+    if (o.help) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (o.version) {
+        print(stdout, QStringLiteral("vocalvenda " VV_VERSION));
+        return 0;
     }
     if (!o.home.isEmpty())
         desktop::Paths::setHome(o.home);

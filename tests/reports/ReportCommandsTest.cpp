@@ -259,4 +259,37 @@ TEST_F(ReportCommands, TheProgramWritesTheAgendaFromTheCommandLine)
     EXPECT_TRUE(written.contains("mandar catalogo"));
 }
 
+// The program's own questions answered without any display: no window system is named.
+TEST(ProgramCommandLine, HelpVersionAndUnknownOptionsNeedNoDisplay)
+{
+    const QString program = testsupport::helperPath("../app/vocalvenda");
+    ASSERT_TRUE(QFileInfo::exists(program)) << "the program is not built: " << program.toStdString();
+    struct Case {
+        QStringList args;
+        int code;
+        QString out;  // part of what it prints (standard output, or error when it fails)
+    };
+    const QList<Case> cases{
+        {{"--help"}, 0, "--init-demo PASTA"},
+        {{"--home", "/tmp", "--help"}, 0, "Os_Exec <empresa> <x> <usuario> <nivel>"},
+        {{"--version"}, 0, "vocalvenda 0."},
+        {{"--ajuda"}, 2, "vocalvenda: opção desconhecida: --ajuda (veja vocalvenda --help)"},
+        {{"--home"}, 2, "vocalvenda: a opção --home precisa de um valor"},
+        {{"--clients", "muitos"}, 2, "vocalvenda: --clients precisa de um número de clientes"},
+    };
+    for (const Case& c : cases) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        p.setProcessEnvironment(env);
+        p.start(program, c.args);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString out = QString::fromLocal8Bit(c.code == 0 ? p.readAllStandardOutput() : p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(out.contains(c.out)) << c.args.join(' ').toStdString() << ": " << out.toStdString();
+    }
+}
+
 }  // namespace
