@@ -9,6 +9,7 @@ PACKAGES=(
   postgresql
   xvfb xauth fonts-liberation cups-client
   cups libcups2-dev poppler-utils
+  librsvg2-bin desktop-file-utils dpkg-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -13,6 +13,7 @@
 #include "clifor/ui/LimiteCodigoTour.h"
 #include "common/ActivityLog.h"
 #include "common/SuiteTables.h"
+#include "demo/Demo.h"
 #include "desktop/ui/DesktopOutside.h"
 #include "common/Parameters.h"
 #include "common/Permissions.h"
@@ -39,6 +40,7 @@
 #include "shell/DMFilial.h"
 #include "shell/ui/FormSenha.h"
 #include "shell/ui/MenuEmpresa.h"
+#include "shell/ui/PrimeiroUso.h"
 #include "shell/ui/MenuFilial.h"
 #include "shell/ui/MenuVocalis.h"
 #include "shell/ui/SenhaEmpresa.h"
@@ -88,6 +90,7 @@ void createStartupObjects()
     // which is known only once company and branch are chosen, so each search builds its
     // window when asked and releases it on closing.
     new TfoMenuEmpresa;
+    TfoPrimeiroUso::createDemo() = [] { demo::createInstallation(); };
     reports::foTipoImpr = new reports::TfoTipoImpr;  // kept for the run: the last choice stays
     new clifor::TDMClifor;
     new clifor::TLimiteCodigo;

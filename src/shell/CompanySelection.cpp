@@ -29,6 +29,18 @@ std::shared_ptr<store::Database> catalogueDatabase()
     return store::Database::open(desktop::Paths::suiteDir());
 }
 
+bool configuredDataExists()
+{
+    const QString dir = store::Aliases::path(QString::fromLatin1(kZelvar));
+    if (dir.isEmpty() || !QDir(dir).exists())
+        return false;
+    try {
+        return store::Database::open(dir)->tableExists(QStringLiteral("Filial"));
+    } catch (const store::Error&) {
+        return false;
+    }
+}
+
 bool catalogueExists()
 {
     if (!QDir(desktop::Paths::suiteDir()).exists())

@@ -28,6 +28,9 @@ struct CompanyRow {
 // The catalogue lives in the suite install directory.
 std::shared_ptr<store::Database> catalogueDatabase();
 bool catalogueExists();
+// Whether the data directory the alias ZELVAR points at before any company is chosen
+// (the configured one) holds the branch tables: without a catalogue the program opens it.
+bool configuredDataExists();
 
 // Adds LOJA, MULTIEMPRESAS, CLIENTEUNICO and PRODUTOUNICO when missing and gives every row
 // without a store number its code. Each step may fail on its own without stopping the others;

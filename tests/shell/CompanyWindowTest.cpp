@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QMoveEvent>
@@ -19,6 +20,7 @@
 #include "shell/LoginContext.h"
 #include "shell/ui/MenuEmpresa.h"
 #include "shell/ui/MenuFilial.h"
+#include "shell/ui/PrimeiroUso.h"
 #include "program/Program.h"
 #include "store/Database.h"
 
@@ -145,6 +147,71 @@ TEST_F(CompanyWindowTest, OneSharedGroupShowsTheWholeListWithoutAsking)
     EXPECT_EQ(foMenuEmpresa->DBGrid1->columnWidth(1), 343);
     EXPECT_TRUE(dialogs.shown().isEmpty());
     EXPECT_EQ(desktop::unexpectedModals(), QStringList());
+}
+
+// A home folder without companies: the operator is told what is missing and where, and
+// may create the demonstration installation, which then opens as any catalogue does.
+TEST_F(CompanyWindowTest, AnEmptyHomeSaysWhatIsMissingAndOffersTheDemo)
+{
+    struct Case {
+        bool catalogue;     // an empty catalogue rather than none
+        bool createDemo;    // "Criar instalação de demonstração", else "Sair"
+        QString missing;
+    };
+    const QList<Case> cases{
+        {false, false, "O catálogo de empresas (Empresa.db) não foi encontrado na pasta do sistema."},
+        {true, false, "O catálogo de empresas (Empresa.db) da pasta do sistema não tem nenhuma empresa."},
+        {false, true, "não foi encontrado"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing.toStdString());
+        testsupport::TempHome home;
+        if (c.catalogue)
+            writeCatalogue({});
+        // The demo, as far as this window sees it: one company with its branches.
+        const auto savedDemo = shell::TfoPrimeiroUso::createDemo();
+        shell::TfoPrimeiroUso::createDemo() = [this] {
+            writeCatalogue({{1, "DEMONSTRACAO LTDA", "DADOS\\EMP01", 1}});
+            writeBranches("DADOS\\EMP01", {{1, "MATRIZ"}});
+        };
+        QString shownText;
+        desktop::queueModalHandler([&](QDialog& d) {
+            auto* first = qobject_cast<shell::TfoPrimeiroUso*>(&d);
+            if (!first)
+                return 0;
+            shownText = first->LbMensagem->text();
+            if (c.createDemo) {
+                dialogs.expectDlg({}, MsgKind::Information, Answer::Ok);
+                first->BtCriarDemo->click();
+            } else {
+                first->BtSair->click();
+            }
+            return d.result();
+        });
+        BranchView seen;
+        if (c.createDemo)
+            expectBranchWindow(seen, [this](QDialog&) {
+                dialogs.expectDlg("Deseja encerrar do programa?", MsgKind::Confirmation, Answer::Yes);
+                MenuFilial->BtnSair->click();
+            });
+        start();
+        tick();
+        if (c.createDemo)
+            tick();
+        EXPECT_TRUE(shownText.startsWith("Nenhuma empresa para abrir.")) << shownText.toStdString();
+        EXPECT_TRUE(shownText.contains(c.missing)) << shownText.toStdString();
+        EXPECT_TRUE(shownText.contains(QDir::toNativeSeparators(desktop::Paths::suiteDir())));
+        EXPECT_EQ(seen.shown, c.createDemo);
+        if (c.createDemo)
+            EXPECT_EQ(seen.entries, QStringList{"0001 - MATRIZ"});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return ended->count() == 1; }, 2000));
+        EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("\n").toStdString();
+        EXPECT_EQ(desktop::unexpectedModals(), QStringList());
+        shell::TfoPrimeiroUso::createDemo() = savedDemo;
+        program::destroyStartupObjects();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialogs.clear();
+    }
 }
 
 TEST_F(CompanyWindowTest, GroupAnswersFilterOrDenyAccess)

@@ -1,4 +1,5 @@
 #include "shell/ui/MenuEmpresa.h"
+#include "shell/ui/PrimeiroUso.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -274,6 +275,19 @@ void TfoMenuEmpresa::startFromSuite(const SuiteArguments& args)
 void TfoMenuEmpresa::Timer1Timer()
 {
     Timer1.stop();
+    if (!tag_ && count_ == 0 && !parseSuiteArguments(programArguments()).osExec && !configuredDataExists()) {
+        // Nothing to open: say what is missing instead of an empty list.
+        TfoPrimeiroUso first(this);
+        if (desktop::execModal(first) == TfoPrimeiroUso::DemoCriada) {
+            loadCatalogue();
+            if (count_ > 0) {
+                Timer1.start();
+                return;
+            }
+        }
+        close();
+        return;
+    }
     if (tag_) {
         if (count_ >= 2)
             moveLeft(kOnScreenLeft);
