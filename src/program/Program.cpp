@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 
 #include "clifor/DMClifor.h"
@@ -135,6 +136,14 @@ void registerTourSteps()
         foMenuEmpresa->Timer1.stop();  // the tour chooses the company itself
         foMenuEmpresa->moveLeft(TfoMenuEmpresa::kOnScreenLeft);
         return static_cast<QWidget*>(foMenuEmpresa);
+    });
+    tour::addStep("TfoPrimeiroUso", []() -> QWidget* {
+        // What an empty home folder shows (here over the demo, which has companies).
+        static QPointer<TfoPrimeiroUso> first;
+        if (!first)
+            first = new TfoPrimeiroUso;
+        first->show();
+        return first;
     });
     tour::addStep("TMenuFilial", []() -> QWidget* {
         if (!foMenuEmpresa || foMenuEmpresa->companyCount() == 0)
