@@ -695,6 +695,8 @@ void TFoCadastroCliFor::BtnIncluirGrupoClick()
     // The group and the salesperson the lists show are the new row's until changed.
     if (Grupos.CbGrupo->currentIndex() >= 0)
         groups_->setGroup(Grupos.CbGrupo->currentData().toInt());
+    if (Grupos.CbVendedor->currentIndex() >= 0)
+        Grupos.EdCodigo->setText(Grupos.CbVendedor->currentData().toString());
     EdCodigoGrupoChange(Grupos.EdCodigo->text());
 }
 

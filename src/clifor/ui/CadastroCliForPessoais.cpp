@@ -203,6 +203,7 @@ void TFoCadastroCliFor::buildCivil()
     Filhos.grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Filhos.grid->verticalHeader()->hide();
     Filhos.grid->horizontalHeader()->resizeSection(1, 260);
+    Filhos.grid->horizontalHeader()->resizeSection(4, 130);
     Filhos.TabFilhos->layout()->addWidget(Filhos.grid);
     auto* listButtons = new QHBoxLayout;
     auto button = [this](QBoxLayout* bar, const QString& caption, const char* name) {
