@@ -109,19 +109,25 @@ TEST_F(SubLists, TheClientsOwnTabsFollowTheBranchAndTheInstallation)
         const char* dadosPesso;
         int fatModNf;
         QStringList own;
+        bool saved;  // left by "Gravar", else by "Cancelar"
     };
     const Case cases[] = {
-        {"S", 0, personal + QStringList{"Pessoas"}},
-        {"N", 0, {"Pessoas"}},
-        {"N", 39, {"Civil", "Pessoas"}},
-        {"S", 121, personal + QStringList{"Grupo produto", "Pessoas"}},
+        {"S", 0, personal + QStringList{"Pessoas"}, false},
+        {"N", 0, {"Pessoas"}, true},
+        {"N", 39, {"Civil", "Pessoas"}, false},
+        {"S", 121, personal + QStringList{"Grupo produto", "Pessoas"}, true},
+        {"N", 121, {"Grupo produto", "Pessoas"}, false},
     };
     for (const Case& c : cases) {
         company->execute("UPDATE Filial SET DADOSPESSO = :d", {{"d", c.dadosPesso}});
-        TFoCadastroCliFor* w = alter(20, c.fatModNf);
+        TFoCadastroCliFor* w = alter(10, c.fatModNf);
         EXPECT_EQ(visibleTabs(w), common + c.own) << c.dadosPesso << " " << c.fatModNf;
-        w->BtnCancelarClick();
-        EXPECT_EQ(visibleTabs(w), QStringList({"Lista"}));
+        if (c.saved)
+            w->BtnGravar->click();
+        else
+            w->BtnCancelarClick();
+        EXPECT_EQ(w->state(), TFoCadastroCliFor::State::Browse) << c.dadosPesso << " " << c.fatModNf;
+        EXPECT_EQ(visibleTabs(w), QStringList({"Lista"})) << c.dadosPesso << " " << c.fatModNf;
         delete w;
     }
 }
