@@ -25,6 +25,9 @@ bool startsByFantasia(int fatModNf) { return fatModNf == 188; }
 bool showsNumOnLine(int fatModNf) { return fatModNf == 123; }
 int accountsBranch(int fatModNf, int filial) { return fatModNf == 78 ? 3 : filial; }
 bool guardsSalespersonLists(int fatModNf) { return fatModNf == 121; }
+bool focusesPersonalDocuments(int fatModNf) { return fatModNf == 51; }
+bool keepsChildren(int fatModNf) { return fatModNf == 39; }
+bool assignsSalespersonPerGroup(int fatModNf) { return fatModNf == 121; }
 
 QString newClientState(int fatModNf)
 {

@@ -26,6 +26,14 @@ int accountsBranch(int fatModNf, int filial);
 // Entering a salesperson or classification list asks access code 103 first.
 bool guardsSalespersonLists(int fatModNf);
 
+// The personal-data tab starts on the parents' names when the documents may be changed,
+// else on the marital status.
+bool focusesPersonalDocuments(int fatModNf);
+// The register keeps associates: marriage, last payment and children ("Civil").
+bool keepsChildren(int fatModNf);
+// A salesperson serves the client per product group ("Grupo produto").
+bool assignsSalespersonPerGroup(int fatModNf);
+
 // ---- a new client ----
 
 // The state a new client starts with; empty for none.

@@ -212,10 +212,16 @@ bool SaveSequence::writeAndPost(const SaveForm& form, const SaveStart& start)
     }
     // The numbers and dates typed into bound boxes; a box that still shows the row's value
     // is left alone, so an unchanged value keeps its every decimal.
-    QList<std::pair<QString, QVariant>> typed;
+    struct Typed {
+        store::Table* row;
+        QString column;
+        QVariant value;
+    };
+    QList<Typed> typed;
     for (const BoxText& b : form.bound) {
-        const store::FieldDef* field = t.definition().field(b.column);
-        if (!common::isTypedColumn(field) || b.text == common::columnText(t.value(b.column)))
+        store::Table& row = b.complement ? c2 : t;
+        const store::FieldDef* field = row.definition().field(b.column);
+        if (!common::isTypedColumn(field) || b.text == common::columnText(row.value(b.column)))
             continue;
         const std::optional<QVariant> value = common::columnValue(field, b.text);
         if (!value) {
@@ -223,7 +229,7 @@ bool SaveSequence::writeAndPost(const SaveForm& form, const SaveStart& start)
             op_.showBox(b.control);
             return false;
         }
-        typed.append({b.column, *value});
+        typed.append({&row, b.column, *value});
     }
 
     // The notes go with the client: a notes row another workstation holds stops the save
@@ -254,8 +260,8 @@ bool SaveSequence::writeAndPost(const SaveForm& form, const SaveStart& start)
                 t.setValue(b.column, b.text);  // the store cuts it to the column's width
         }
         t.setValue(QStringLiteral("ICM"), form.icmReduzido ? 1.0 : 0.0);
-        for (const auto& [column, value] : typed)
-            t.setValue(column, value);
+        for (const Typed& v : typed)
+            v.row->setValue(v.column, v.value);
         t.setValue(QStringLiteral("Sistema"), sistemaFor(code, currentIntervals(), ctx.FatModNf));
         if (rules::datesSalespersonChange(ctx.FatModNf) && !inserting &&
             t.value(QStringLiteral("Cod_Vend1")).toInt() != start.vend1)

@@ -43,6 +43,7 @@ struct BoxText {
     QString text;
     QString caption;             // how the window labels it
     QObject* control = nullptr;  // the box, shown to the operator when it cannot be read
+    bool complement = false;     // the box edits the client's complement row (CLIFOR2)
 };
 
 // The register as the window holds it when "Gravar" is pressed.

@@ -416,6 +416,8 @@ QList<TableDef> lookupTables()
     defs << withIndex(table("Contas.DB", {int16("Filial"), int32("Cod_Reduz"), text("NOME", 40)},
                             {"Filial", "Cod_Reduz"}),
                       QStringLiteral("Nome"), {"Filial", "NOME"});
+    // Product groups, the second level of the stock's classification.
+    defs << table("Estniv2.DB", {int16("Filial"), int32("Nivel2"), text("Descric2", 40)}, {"Filial", "Nivel2"});
     for (int level = 1; level <= 8; ++level) {
         TableDef def;
         def.fileName = QStringLiteral("Conniv%1.DB").arg(level);

@@ -215,6 +215,19 @@ struct CompanyWriter {
     Sample& sample;
     Hashes& hashes;
     QList<Row> bankAccounts;  // clients' bank accounts, filled with the register
+    QList<Row> children;      // associates' children (the branch of installation 39)
+    QList<Row> groupSalespeople;  // salesperson per product group (the branch of installation 121)
+
+    // The first company shows two installations' own register tabs on its second and third
+    // branches: a register of associates with their children, and salespeople per product group.
+    static constexpr int kAssociates = 39;
+    static constexpr int kGroupSalespeople = 121;
+    int installationOf(int filial) const
+    {
+        if (company.codigo != 1)
+            return 0;
+        return filial == 2 ? kAssociates : filial == 3 ? kGroupSalespeople : 0;
+    }
 
     void createTables()
     {
@@ -237,7 +250,7 @@ struct CompanyWriter {
             const QString name = b == 1 ? "MATRIZ - " + QString(city.nome).toUpper()
                                         : "FILIAL " + QString(city.nome).toUpper();
             filiais << Row{{"Filial", b},
-                           {"FATMODNF", 0},
+                           {"FATMODNF", installationOf(b)},
                            {"NOME", name},
                            {"FIL_ENDERE", sample.street()},
                            {"FIL_NUMERO", sample.number(10, 3000)},
@@ -248,7 +261,7 @@ struct CompanyWriter {
                            {"FIL_FONE", QString(city.ddd) + sample.phone().right(8)},
                            {"CGC", checkedCnpj(sample)},
                            {"INSCEST", sample.stateRegistration()},
-                           {"DADOSPESSO", b == 1 ? "S" : "N"},
+                           {"DADOSPESSO", b == 1 || installationOf(b) == kAssociates ? "S" : "N"},
                            {"Email", QString("filial%1@empresa%2.com.br").arg(b).arg(company.codigo)},
                            {"TermServ", false},
                            {"Simples", company.codigo % 2 == 0},
@@ -334,7 +347,7 @@ struct CompanyWriter {
     // with the code intervals they were drawn from.
     void writeRegister()
     {
-        QList<Row> clifor, clifor2, contacts, vendedores, limits;
+        QList<Row> clifor, clifor2, contacts, vendedores, limits, productGroups;
         for (int b = 1; b <= company.branches; ++b) {
             QHash<QString, int> highest;
             auto add = [&](Kind kind, int code) {
@@ -342,6 +355,9 @@ struct CompanyWriter {
                 highest[k] = std::max(highest.value(k), code);
                 writeParty(b, code, kind, clifor, clifor2, contacts);
             };
+            int nivel2 = 1;
+            for (const char* group : {"FERRAGENS", "TINTAS", "ELETRICOS", "HIDRAULICOS", "FERRAMENTAS"})
+                productGroups << Row{{"Filial", b}, {"Nivel2", nivel2++}, {"Descric2", group}};
             for (int i = 1; i <= 4; ++i) {
                 bool female = false;
                 vendedores << Row{{"Filial", b}, {"Cod_Vende", i}, {"NOME_VENDE", sample.personName(&female)},
@@ -368,11 +384,53 @@ struct CompanyWriter {
             limits << limit;
         }
         writeRows(db, "Vendedor", vendedores);
+        writeRows(db, "Estniv2", productGroups);
         writeRows(db, "CLIFOR", clifor);
         writeRows(db, "CLIFOR2", clifor2);
         writeRows(db, "CttCliFo", contacts);
         writeRows(db, "BancosClientes", bankAccounts);
+        writeRows(db, "FILHOS", children);
+        writeRows(db, "CLPRVEND", groupSalespeople);
         writeRows(db, "Limitcod", limits);
+    }
+
+    // One to three children of an associate, with the sacraments their age allows.
+    void writeChildren(int filial, int code)
+    {
+        const int count = sample.number(1, 3);
+        for (int numero = 1; numero <= count; ++numero) {
+            bool female = false;
+            const QString first = sample.personName(&female).section(QLatin1Char(' '), 0, 0);
+            const QDate born = sample.dateBetween(QDate(1998, 1, 1), QDate(2022, 12, 31));
+            Row c{{"Filial", filial}, {"Cod_Clifor", code}, {"Numero", numero},
+                  {"NOME", first.toUpper()}, {"DATA_NASC", born}, {"Sexo", female ? "F" : "M"},
+                  {"LOCALNASC", QString(sample.pick(cities()).nome).toUpper().left(20)}};
+            const QDate baptism = born.addMonths(sample.number(2, 12));
+            c.insert("BT_DATA", baptism);
+            c.insert("BT_LOCAL", "Brelundo");
+            c.insert("BT_IGREJA", "Santa Orvela");
+            c.insert("BT_CELEBRA", "PE. " + sample.personName().toUpper().left(36));
+            c.insert("BT_PADRIN1", sample.personName().toUpper().left(40));
+            c.insert("BT_PADRIN2", sample.personName().toUpper().left(40));
+            if (born.addYears(10) < kToday) {
+                c.insert("PC_DATA", born.addYears(10));
+                c.insert("PC_ANO", born.addYears(9).year());
+                c.insert("PC_LOCAL", "Brelundo");
+                c.insert("PC_IGREJA", "Santa Orvela");
+                c.insert("PC_CATEQUI", sample.personName().toUpper().left(40));
+            }
+            if (born.addYears(15) < kToday) {
+                c.insert("CR_DATA", born.addYears(15));
+                c.insert("CR_LOCAL", "Brelundo");
+                c.insert("CR_IGREJA", "Santa Orvela");
+                c.insert("CR_PADRIN1", sample.personName().toUpper().left(40));
+            }
+            // As the table's rule would derive them on a post.
+            c.insert("BATISMO", "S");
+            c.insert("PRIM_COMUN", c.contains("PC_DATA") ? "S" : " ");
+            c.insert("CRISMA", c.contains("CR_DATA") ? "S" : " ");
+            children << c;
+        }
     }
 
     void writeParty(int filial, int code, Kind kind, QList<Row>& clifor, QList<Row>& clifor2, QList<Row>& contacts)
@@ -429,13 +487,52 @@ struct CompanyWriter {
             r.insert("DATA_ULTC", sample.dateBetween(QDate(2023, 1, 1), kToday));
         clifor << r;
         Row c2{{"Filial", filial}, {"Cod_Clifor", code}, {"Sexo", female ? "F" : "M"}, {"CASA", "P"}};
+        const bool married = person && sample.chance(55);
         if (person) {
             c2.insert("DATANASC", sample.dateBetween(QDate(1950, 1, 1), QDate(2002, 12, 31)));
-            c2.insert("ESTCIVIL", sample.chance(55) ? "CASADO(A)" : "SOLTEIRO(A)");
+            c2.insert("LOCALNASC", QString(sample.pick(cities()).nome).toUpper().left(20));
+            c2.insert("ESTCIVIL", married ? "CASADO(A)" : "SOLTEIRO(A)");
             c2.insert("PROFISSAO", sample.pick(QList<QString>{"COMERCIANTE", "PROFESSOR(A)", "ENGENHEIRO(A)",
                                                                "MOTORISTA", "AGRICULTOR(A)", "ADVOGADO(A)"}));
+            c2.insert("NOMEMAE", sample.personName().toUpper().left(35));
+            c2.insert("NOMEPAI", sample.personName().toUpper().left(35));
+            c2.insert("CART_IDEN", double(sample.number(1000000, 9999999)));
+            c2.insert("Org_EmisRg", "SSP");
+            c2.insert("LOCALTRAB", sample.firmName().toUpper().left(35));
+            c2.insert("CIDADETRA", QString(city.nome).toUpper().left(20));
+            c2.insert("UFTRAB", city.uf);
+            c2.insert("SALARIO", sample.number(15, 90) * 100.0);
+            c2.insert("DATAADMIS", sample.dateBetween(QDate(2005, 1, 1), QDate(2023, 12, 31)));
+            c2.insert("TempoResid", QString("%1 ANOS").arg(sample.number(1, 20)));
+            c2.insert("PARENTE", sample.personName().toUpper().left(35));
+            c2.insert("REFCOMERC", "LOJAS DO CENTRO, MERCADO BOM PRECO");
+            if (sample.chance(30)) {
+                c2.insert("CASA", "A");
+                c2.insert("VlrAluga", sample.number(6, 25) * 100.0);
+            }
+            if (married) {
+                c2.insert("CONJUGE", sample.personName().toUpper().left(35));
+                c2.insert("DTNASCONJ", sample.dateBetween(QDate(1950, 1, 1), QDate(2002, 12, 31)));
+                if (installationOf(filial) == kAssociates) {
+                    c2.insert("CAS_CIVIL", "S");
+                    c2.insert("CAS_RELIG", sample.chance(70) ? "S" : "N");
+                }
+            }
+            if (installationOf(filial) == kAssociates) {
+                c2.insert("DTAULTPAG", sample.dateBetween(QDate(2024, 1, 1), kToday));
+                c2.insert("VLRULTPAG", 50.0);
+            }
         }
         clifor2 << c2;
+        if (person && married && kind == Client && installationOf(filial) == kAssociates)
+            writeChildren(filial, code);
+        if (kind == Client && installationOf(filial) == kGroupSalespeople && sample.chance(60)) {
+            for (int nivel2 = 1; nivel2 <= 5; ++nivel2) {
+                if (sample.chance(40))
+                    groupSalespeople << Row{{"Filial", filial}, {"Cod_Clifor", code}, {"Nivel2", nivel2},
+                                            {"Cod_Vende", sample.number(1, 4)}};
+            }
+        }
         if (kind == Client && sample.chance(30)) {
             static const QList<QString> banks{"BANCO DO BRASIL", "CAIXA ECONOMICA FEDERAL", "BANRISUL", "ITAU",
                                               "BRADESCO", "SICREDI", "SANTANDER"};

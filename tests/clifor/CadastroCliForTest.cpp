@@ -140,7 +140,7 @@ TEST_F(CadastroCliForTest, InsertFillsDefaultsAndCancelGivesTheCodeBack)
     w->BtnIncluirClick();
     ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Insert);
     EXPECT_EQ(clifor::RegisterOperation(), "I");
-    EXPECT_EQ(visibleTabs(w), QStringList({"Endereço", "Dados Complementares", "Observações"}));
+    EXPECT_EQ(visibleTabs(w), QStringList({"Endereço", "Dados Complementares", "Observações", "Pessoas"}));
     EXPECT_EQ(w->PageControl1->currentWidget(), w->TabEndereco);
     EXPECT_EQ(w->fieldText("Cod_Clifor"), "41");
     EXPECT_EQ(w->fieldText("Ativo"), "S");

@@ -111,6 +111,10 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent)
     resize(1000, 700);
     if (!DMClifor)
         ownModule_ = std::make_unique<TDMClifor>();
+    persons_ = std::make_unique<ContactPersons>(kZelvar);
+    banks_ = std::make_unique<BankAccounts>(kZelvar);
+    children_ = std::make_unique<Children>(kZelvar);
+    groups_ = std::make_unique<GroupSalespeople>(kZelvar);
 
     auto* layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
@@ -120,6 +124,13 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent)
     buildComplementares();
     buildObservacoes();
     buildCredito();
+    buildBancos();
+    buildDadosPessoais();
+    buildDadosAdicionais();
+    buildCivil();
+    buildGrupoProduto();
+    buildPessoas();
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { tabShown(PageControl1->currentWidget()); });
     buildSearchButtons();
     buildButtons();
     restoreLayout();
@@ -679,7 +690,8 @@ void TFoCadastroCliFor::showListTab()
 {
     PageControl1->setTabVisible(PageControl1->indexOf(TabLista), true);
     PageControl1->setCurrentWidget(TabLista);
-    for (QWidget* tab : {TabEndereco, TabComplementares, TabObservacoes, TabCredito})
+    for (QWidget* tab : {TabEndereco, TabComplementares, TabObservacoes, TabCredito, TabDadosPessoais,
+                         TabDadosAdicionais, TabCivil, TabGrupoProduto, TabPessoas})
         PageControl1->setTabVisible(PageControl1->indexOf(tab), false);
 }
 
@@ -777,6 +789,7 @@ void TFoCadastroCliFor::BtnIncluirClick()
         (ctx.ControlaPermissoes && common::PermissaoOperador(QStringLiteral("AcessoCadCliGuiaCredito"), false));
     showRecordTabs(credit);
     setButtons(State::Insert);
+    showOwnTabs(State::Insert);
 }
 
 // An insert that cannot go on: the new client row is dropped, the complement row it
@@ -849,6 +862,7 @@ void TFoCadastroCliFor::BtnAlterarClick()
     CbVendedor->setEnabled(!blocked);
     BtnLimpaVendedor->setEnabled(!blocked);
     setButtons(State::Alter);
+    showOwnTabs(State::Alter);
 }
 
 // Installation 51 lets only administrators and supervisors change who the client is.
@@ -870,6 +884,7 @@ void TFoCadastroCliFor::BtnConsultarClick()
     showRecordTabs(ctx.ControlaPermissoes &&
                    common::PermissaoOperador(QStringLiteral("AcessoCadCliGuiaCredito"), false));
     setButtons(State::Consult);
+    showOwnTabs(State::Consult);
 }
 
 void TFoCadastroCliFor::BtnExcluirClick()
@@ -916,6 +931,8 @@ void TFoCadastroCliFor::BtnExcluirClick()
 
 void TFoCadastroCliFor::BtnCancelarClick()
 {
+    if (refusesWhileListRowOpen())
+        return;
     checkHouseNumbers();
     const shell::LoginContext& ctx = shell::loginContext();
     store::Table& t = DMClifor->clifor();
@@ -1052,9 +1069,17 @@ void TFoCadastroCliFor::savePlacement()
 void TFoCadastroCliFor::closeEvent(QCloseEvent* event)
 {
     if (!refused_ && state_ != State::Browse) {
+        // A row open in one of the client's lists is neither dropped nor saved unasked.
+        if (refusesWhileListRowOpen()) {
+            event->ignore();
+            return;
+        }
         // Leaving with a record open cancels it, as "Cancelar" would.
         BtnCancelarClick();
     }
+    persons_->close();
+    banks_->close();
+    children_->close();
     if (saveLayoutAtClose_ && model_)
         saveLayout();
     if (!refused_)
@@ -1067,6 +1092,12 @@ void TFoCadastroCliFor::closeEvent(QCloseEvent* event)
 bool TFoCadastroCliFor::previewEvent(QWidget* w, QEvent* event)
 {
     fieldCheckEvent(w, event);
+    if (event->type() == QEvent::FocusIn) {
+        for (const SacramentPlace& s : sacramentPlaces()) {
+            if (w == Filhos.boxes.value(s.dateColumn))
+                childDateEnter(s.dateColumn);
+        }
+    }
     if (event->type() == QEvent::FocusIn && w == EdPesquisa) {
         // Coming back to the window is no entry into the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

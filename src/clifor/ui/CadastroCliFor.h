@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <QMap>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "clifor/RegisterData.h"
 #include "clifor/Save.h"
 #include "clifor/SaveSequence.h"
+#include "clifor/SubLists.h"
 #include "common/PickList.h"
 #include "desktop/ui/SingleWindow.h"
 
@@ -18,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QStandardItemModel;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -103,6 +106,69 @@ public:
     QLabel* LbDescontoNF = nullptr;
     QLabel* LbDescontoDuplicata = nullptr;
     QWidget* PhoneGroups = nullptr;
+
+    // The client's own tabs (CadastroCliForPessoais.cpp, CadastroCliForListas.cpp)
+    QWidget* TabDadosPessoais = nullptr;
+    QWidget* TabDadosAdicionais = nullptr;
+    QWidget* TabCivil = nullptr;
+    QWidget* TabGrupoProduto = nullptr;
+    QWidget* TabPessoas = nullptr;
+    QLabel* LbNomePessoais = nullptr;    // the name box's text beside the code
+    QLabel* LbNomeAdicionais = nullptr;
+    QComboBox* CbSexo = nullptr;         // "Masculino" / "Feminino"
+    QComboBox* CbMoradia = nullptr;      // "Própria" / "Alugada"
+    QWidget* PanelDocumentos = nullptr;  // work card, identity card and parents
+
+    // "Civil": the children list and the four editing tabs of a child.
+    struct ChildrenTabs {
+        QTabWidget* pages = nullptr;
+        QWidget* TabFilhos = nullptr;
+        QWidget* TabCadastro = nullptr;
+        QWidget* TabBatismo = nullptr;
+        QWidget* TabComunhao = nullptr;
+        QWidget* TabCrisma = nullptr;
+        QTableView* grid = nullptr;
+        QPushButton* BtnIncluir = nullptr;
+        QPushButton* BtnAlterar = nullptr;
+        QPushButton* BtnExcluir = nullptr;
+        QPushButton* BtnGravar = nullptr;
+        QPushButton* BtnCancelar = nullptr;
+        QMap<QString, QWidget*> boxes;  // FILHOS column → its box
+    } Filhos;
+    // "Pessoas": the contact persons.
+    struct PersonsTab {
+        QTableView* grid = nullptr;
+        QWidget* cadastro = nullptr;  // "Cadastro de Pessoas"
+        QMap<QString, QLineEdit*> boxes;  // CttCliFo column → its box
+        QPushButton* BtnIncluir = nullptr;
+        QPushButton* BtnAlterar = nullptr;
+        QPushButton* BtnExcluir = nullptr;
+        QPushButton* BtnGravar = nullptr;
+        QPushButton* BtnCancelar = nullptr;
+    } Pessoas;
+    // "Bancos \ Cliente" on "Crédito": an editable grid with its navigator bar.
+    struct BanksGrid {
+        QTableView* grid = nullptr;
+        QMap<QString, QPushButton*> nav;  // "first", "prior", "next", "last", "insert", "delete",
+                                          // "edit", "post", "cancel", "refresh"
+    } Bancos;
+    // "Grupo produto": the salesperson per product group.
+    struct GroupsTab {
+        QTableView* grid = nullptr;
+        QWidget* panel = nullptr;
+        QComboBox* CbGrupo = nullptr;
+        QComboBox* CbVendedor = nullptr;
+        QLineEdit* EdCodigo = nullptr;
+        QPushButton* BtnIncluir = nullptr;
+        QPushButton* BtnAlterar = nullptr;
+        QPushButton* BtnExcluir = nullptr;
+        QPushButton* BtnGravar = nullptr;
+        QPushButton* BtnCancelar = nullptr;
+    } Grupos;
+
+    ContactPersons& contactPersons() { return *persons_; }
+    BankAccounts& bankAccounts() { return *banks_; }
+    Children& children() { return *children_; }
 
     // Button bar
     QPushButton* BtnIncluir = nullptr;
@@ -204,6 +270,56 @@ private:
     void refreshPrazo();
     void refreshConcept();
 
+    // ---- the client's own tabs (CadastroCliForPessoais.cpp, CadastroCliForListas.cpp) ----
+    void buildDadosPessoais();
+    void buildDadosAdicionais();
+    void buildCivil();
+    void buildGrupoProduto();
+    void buildPessoas();
+    void buildBancos();
+    // The tabs of the client's own data for the state just entered, their lists on the client.
+    void showOwnTabs(State state);
+    void tabShown(QWidget* tab);
+    void MoradiaClick();
+    void applyRentBox();
+    void lockPersonalDocuments(bool mayChange);
+    // Children
+    void showChildList();
+    void fillChildBoxes();
+    void showChildTabs(bool editing);
+    void childDateEnter(const QString& dateColumn);
+    void BtnIncluirFilhoClick();
+    void BtnAlterarFilhoClick();
+    void BtnExcluirFilhoClick();
+    void BtnGravarFilhoClick();
+    void BtnCancelarFilhoClick();
+    // Contact persons
+    void fillPersons(int sequenciaToShow = 0);
+    void lockPersons(bool browsing);
+    void BtnIncluirPessoaClick();
+    void BtnAlterarPessoaClick();
+    void BtnExcluirPessoaClick();
+    void BtnGravarPessoaClick();
+    void BtnCancelarPessoaClick();
+    // Bank accounts
+    void fillBanks(int itemToShow = 0);
+    void bankCellEdited(int row, int column, const QString& text);
+    void bankRowLeft(int row);
+    bool postBank();
+    void bankNavigatorClick(const QString& button);
+    // Salesperson per product group
+    void fillGroups();
+    void lockGroups(bool browsing);
+    void BtnIncluirGrupoClick();
+    void BtnAlterarGrupoClick();
+    void BtnExcluirGrupoClick();
+    void BtnGravarGrupoClick();
+    void BtnCancelarGrupoClick();
+    void EdCodigoGrupoChange(const QString& text);
+    // A row being entered in one of the client's lists stops the register's "Gravar",
+    // "Cancelar" and closing: the operator is told which list and taken to it. True then.
+    bool refusesWhileListRowOpen();
+
     // ---- field checks and save (CadastroCliForSave.cpp) ----
     void fieldCheckEvent(QWidget* w, QEvent* event);
     bool isTaxNumberBox(QWidget* w) const;
@@ -255,6 +371,17 @@ private:
     int readBank041() const;
 
     desktop::GlobalRef<TFoCadastroCliFor> ref_;
+    std::unique_ptr<ContactPersons> persons_;
+    std::unique_ptr<BankAccounts> banks_;
+    std::unique_ptr<Children> children_;
+    std::unique_ptr<GroupSalespeople> groups_;
+    QStandardItemModel* personsModel_ = nullptr;
+    QStandardItemModel* banksModel_ = nullptr;
+    QStandardItemModel* childrenModel_ = nullptr;
+    QStandardItemModel* groupsModel_ = nullptr;
+    int bankRow_ = -1;            // the grid row the bank cursor is entering
+    bool fillingLists_ = false;
+    QWidget* lastTab_ = nullptr;  // the tab shown before the current one
     std::unique_ptr<TDMClifor> ownModule_;  // when the program had none
     std::unique_ptr<store::GridModel> model_;
     QList<Binding> bindings_;

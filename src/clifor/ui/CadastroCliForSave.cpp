@@ -233,6 +233,8 @@ void TFoCadastroCliFor::BtnGravarClick()
 {
     if (state_ != State::Insert && state_ != State::Alter)
         return;
+    if (refusesWhileListRowOpen())
+        return;
     // The save shows messages and waits on the log: the window is not closed under it.
     const desktop::Busy busy(this);
     const qint64 code = DMClifor->clifor().value(QStringLiteral("Cod_Clifor")).toLongLong();
@@ -285,7 +287,7 @@ SaveForm TFoCadastroCliFor::saveForm() const
         }
         auto* edit = qobject_cast<QLineEdit*>(b.control);
         if (b.hold == Hold::Bound && edit)
-            form.bound.append({b.column, edit->text(), captionOf(this, edit, b.column), edit});
+            form.bound.append({b.column, edit->text(), captionOf(this, edit, b.column), edit, b.row == Row::Complement});
     }
     form.icmReduzido = CkIcmReduzido->isChecked();
     form.notes = MemoObservacao->toPlainText();
