@@ -9,6 +9,7 @@
 #include "clifor/Tables.h"
 #include "clifor/ui/CadastroCliFor.h"
 #include "clifor/ui/CadastroCliForTour.h"
+#include "clifor/ui/CadastroCliForSideTour.h"
 #include "clifor/ui/LimiteCodigo.h"
 #include "clifor/ui/LimiteCodigoTour.h"
 #include "common/ActivityLog.h"
@@ -20,6 +21,7 @@
 #include "consult/ClientSearch.h"
 #include "contacts/ContactTables.h"
 #include "contacts/EquipmentTables.h"
+#include "contacts/SideTables.h"
 #include "contacts/ui/ContatoCliente.h"
 #include "contacts/ui/EquipmentMenu.h"
 #include "contacts/ui/RamoAtividade.h"
@@ -80,6 +82,7 @@ void registerAllTables()
     clifor::registerTables();
     contacts::registerEquipmentTables();
     contacts::registerContactTables();
+    contacts::registerSideRegisterTables();
 }
 
 void createStartupObjects()
@@ -184,6 +187,7 @@ void registerTourSteps()
     });
     clifor::registerLimiteCodigoTourStep();
     clifor::registerCadastroCliForTourSteps();
+    clifor::registerSideWindowTourSteps();
     consult::registerClientSearchTourSteps();
     contacts::registerEquipmentTourSteps();
     contacts::registerRamoAtividadeTourSteps();

@@ -122,6 +122,7 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent)
     buildCredito();
     buildSearchButtons();
     buildButtons();
+    buildSideWindows();
     restoreLayout();
     applyCreationPermissions();
     // The window sees its own controls' keys first: the field checks, F1 and the
