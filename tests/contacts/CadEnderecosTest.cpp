@@ -1,10 +1,16 @@
 #include "SideRegistersFixture.h"
 
+#include <QDir>
+
 #include <QAction>
 #include <QLineEdit>
 #include <QTableView>
 
+#include "common/CopyToCompany.h"
+#include "common/ui/SelecaoMultipla.h"
 #include "contacts/ClientAddresses.h"
+#include "shell/BranchTables.h"
+#include "shell/CompanySelection.h"
 #include "contacts/ui/CadEnderecos.h"
 #include "store/Table.h"
 
@@ -333,6 +339,80 @@ TEST_F(CadEnderecos, OpeningStandsOnTheRegistersClientAndTheWindowGoesOnClosing)
     contacts::AbreCadEnderecos(nullptr, 7);
     EXPECT_EQ(standing, 7);
     EXPECT_EQ(contacts::foCadEnderecos, nullptr);
+}
+
+// The next pick window: chooses `code` and confirms.
+void pickCode(const QString& code, QStringList* listed = nullptr)
+{
+    desktop::queueModalHandler([code, listed](QDialog& dialog) {
+        auto& d = dynamic_cast<common::TFoSelecaoMultipla&>(dialog);
+        QStringList codes;
+        for (int r = 0; r < d.Lista->model()->rowCount(); ++r)
+            codes << d.Lista->model()->index(r, 0).data().toString();
+        if (listed)
+            *listed = codes;
+        QTest::mouseClick(d.BtLimpa, Qt::LeftButton);
+        const int row = codes.indexOf(code);
+        EXPECT_GE(row, 0) << code.toStdString();
+        d.Lista->setCurrentIndex(d.Lista->model()->index(row, 0));
+        QTest::mouseClick(d.BtAdiciona, Qt::LeftButton);
+        QTest::keyClick(&d, Qt::Key_F3);
+        return d.result();
+    });
+}
+
+TEST_F(CadEnderecos, TheSearchButtonPutsTheMunicipalityChosenIntoTheCode)
+{
+    insertRow(company, "MUNIC.DB", {{"CoMunicipio", "4305108"}, {"NoMunicipio", "CAXIAS DO SUL"}});
+    insertRow(company, "MUNIC.DB", {{"CoMunicipio", "4314902"}, {"NoMunicipio", "PORTO ALEGRE"}});
+    addClient(1, 7, "GAMA", "CAXIAS");
+    auto w = addressesOf(7);
+    click(w->BtIncluir);
+    QStringList listed;
+    pickCode("4314902", &listed);
+    click(w->BtPesqMunicipio);
+    EXPECT_EQ(listed, QStringList({"4305108", "4314902"}));
+    EXPECT_EQ(w->EdCodMunicipio->text(), "4314902");
+    click(w->BtCancelar);
+}
+
+// "Clonar Registro P/ Outra Empresa": the selected address goes to the company chosen,
+// which is remembered; a second copy asks before updating.
+TEST_F(CadEnderecos, ClonarCopiesTheSelectedAddressIntoTheCompanyChosen)
+{
+    common::forgetDestination();
+    QDir().mkpath(desktop::Paths::suiteDir());
+    auto catalogue = store::Database::open(desktop::Paths::suiteDir());
+    catalogue->createTable(shell::empresaTable());
+    insertRow(catalogue, "Empresa", {{"Codigo", 2}, {"Nome", "ESTA"}, {"Diretorio", "EMP02"}});
+    insertRow(catalogue, "Empresa", {{"Codigo", 3}, {"Nome", "DESTINO"}, {"Diretorio", "EMP03"}});
+    auto destino = store::Database::open(shell::companyDataDir("EMP03"));
+    contacts::createSideRegisterTables(*destino);
+    addClient(1, 7, "GAMA", "CAXIAS");
+    addAddress(7, 1, "Rua Um");
+    addAddress(7, 2, "Rua Dois");
+    auto w = addressesOf(7);
+    selectAddress(*w, 2);
+    pickCode("3");
+    w->MnClonar->trigger();
+    EXPECT_EQ(w->MnClonar->text(), "Clonar Registro P/ Outra Empresa");
+    auto rowsThere = [&] {
+        store::Table t(destino, "Endereco.DB");
+        t.open();
+        QStringList out;
+        for (t.first(); !t.eof(); t.next())
+            out << QStringList{t.value("Filial").toString(), t.value("Cod_Clifor").toString(),
+                               t.value("Codigo").toString(), t.value("Endereco").toString()}
+                       .join('|');
+        return out;
+    };
+    EXPECT_EQ(rowsThere(), QStringList{"1|7|2|Rua Dois"});
+
+    company->execute("UPDATE Endereco SET Endereco = 'Rua Dois Nova' WHERE Codigo = 2");
+    dialogs.expectDlg("O registro ja existe na base de destino. Deseja atualizar?", MsgKind::Confirmation, Answer::Yes);
+    w->MnClonar->trigger();  // the company is remembered: no list this time
+    EXPECT_EQ(rowsThere(), QStringList{"1|7|2|Rua Dois Nova"});
+    common::forgetDestination();
 }
 
 // A second workstation: tests/helpers/side_peer, driven line by line.

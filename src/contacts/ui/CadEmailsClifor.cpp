@@ -85,8 +85,10 @@ TFoCadEmailsClifor::TFoCadEmailsClifor(int filial, int client, std::shared_ptr<s
     DBGrid1 = common::namedGrid("DBGrid1", &list_->model(), TabConsulta);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->setAlternatingRowColors(true);
+    for (int c = 0; c < 4; ++c)
+        DBGrid1->setColumnWidth(c, 60);
     DBGrid1->setColumnWidth(4, 200);
-    DBGrid1->setColumnWidth(5, 260);
+    DBGrid1->setColumnWidth(5, 240);
     // A right click on the titles lets the operator choose the columns.
     DBGrid1->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
@@ -143,7 +145,7 @@ TFoCadEmailsClifor::TFoCadEmailsClifor(int filial, int client, std::shared_ptr<s
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(PageControl1);
-    resize(760, 380);
+    resize(860, 380);
 
     connect(BtIncluir, &QPushButton::clicked, this, [this] { BtIncluirClick(); });
     connect(BtAlterar, &QPushButton::clicked, this, [this] { BtAlterarClick(); });
