@@ -385,7 +385,7 @@ QList<TableDef> lookupTables()
     defs << withIndex(table("Transpor.DB", {int32("Tr_Codigo"), text("TR_NOME", 40)}, {"Tr_Codigo"}),
                       QStringLiteral("Nome"), {"TR_NOME"});
     {
-        QList<FieldDef> fields{int16("Filial"), int16("Vct_Codigo"), text("Descricao", 30)};
+        QList<FieldDef> fields{int16("Filial"), int16("Vct_Codigo"), text("Descricao", 40)};
         for (int i = 1; i <= 10; ++i)
             fields << FieldDef{QStringLiteral("Vct_Venc%1").arg(i), FieldType::Int16};
         fields << number("Vct_Perc1");

@@ -11,6 +11,7 @@
 #include "common/TextRoutines.h"
 #include "contacts/ContactLog.h"
 #include "contacts/EquipmentTables.h"
+#include "contacts/SideTables.h"
 #include "demo/Receivables.h"
 #include "demo/RowWriter.h"
 #include "demo/SampleData.h"
@@ -323,10 +324,12 @@ struct CompanyWriter {
         for (const char* name : {"SUL", "SUDESTE", "CENTRO-OESTE", "NORDESTE", "NORTE"})
             regiao << Row{{"Cod_Regiao", r++}, {"DESCR_REGI", name}};
         for (int b = 1; b <= company.branches; ++b) {
-            vencto << Row{{"Filial", b}, {"Vct_Codigo", 1}, {"Vct_Venc1", 0}, {"Vct_Perc1", 100.0}}
-                   << Row{{"Filial", b}, {"Vct_Codigo", 2}, {"Vct_Venc1", 30}, {"Vct_Perc1", 100.0}}
-                   << Row{{"Filial", b}, {"Vct_Codigo", 3}, {"Vct_Venc1", 30}, {"Vct_Venc2", 60}, {"Vct_Venc3", 90},
-                          {"Vct_Perc1", 33.34}};
+            vencto << Row{{"Filial", b}, {"Vct_Codigo", 1}, {"Descricao", "A VISTA"}, {"Vct_Venc1", 0},
+                          {"Vct_Perc1", 100.0}}
+                   << Row{{"Filial", b}, {"Vct_Codigo", 2}, {"Descricao", "30 DIAS"}, {"Vct_Venc1", 30},
+                          {"Vct_Perc1", 100.0}}
+                   << Row{{"Filial", b}, {"Vct_Codigo", 3}, {"Descricao", "30/60/90 DIAS"}, {"Vct_Venc1", 30},
+                          {"Vct_Venc2", 60}, {"Vct_Venc3", 90}, {"Vct_Perc1", 33.34}};
         }
         transp << Row{{"Tr_Codigo", 1}, {"TR_NOME", "Transportes Rodosul Ltda"}}
                << Row{{"Tr_Codigo", 2}, {"TR_NOME", "Expresso Serra Gaúcha Ltda"}};
@@ -618,6 +621,7 @@ void createInstallation()
         contacts::fillDemoEquipment(w.db);
         contacts::fillDemoContacts(w.db, kToday);
         fillDemoReceivables(w.db, c.branches, sample, kToday);
+        contacts::fillDemoSideRegisters(w.db, kToday);
         tx.commit();
     }
 }

@@ -10,6 +10,7 @@
 #include "clifor/Tables.h"
 #include "clifor/ui/CadastroCliFor.h"
 #include "clifor/ui/CadastroCliForTour.h"
+#include "clifor/ui/CadastroCliForSideTour.h"
 #include "clifor/ui/LimiteCodigo.h"
 #include "clifor/ui/LimiteCodigoTour.h"
 #include "common/ActivityLog.h"
@@ -22,6 +23,7 @@
 #include "consult/ClientSearch.h"
 #include "contacts/ContactTables.h"
 #include "contacts/EquipmentTables.h"
+#include "contacts/SideTables.h"
 #include "contacts/ui/ContatoCliente.h"
 #include "contacts/ui/EquipmentMenu.h"
 #include "contacts/ui/RamoAtividade.h"
@@ -83,6 +85,7 @@ void registerAllTables()
     clifor::registerTables();
     contacts::registerEquipmentTables();
     contacts::registerContactTables();
+    contacts::registerSideRegisterTables();
 }
 
 void createStartupObjects()
@@ -196,6 +199,7 @@ void registerTourSteps()
     });
     clifor::registerLimiteCodigoTourStep();
     clifor::registerCadastroCliForTourSteps();
+    clifor::registerSideWindowTourSteps();
     consult::registerClientSearchTourSteps();
     contacts::registerEquipmentTourSteps();
     contacts::registerRamoAtividadeTourSteps();

@@ -133,6 +133,7 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent)
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { tabShown(PageControl1->currentWidget()); });
     buildSearchButtons();
     buildButtons();
+    buildSideWindows();
     restoreLayout();
     applyCreationPermissions();
     // The window sees its own controls' keys first: the field checks, F1 and the

@@ -14,11 +14,13 @@
 #include "common/PickList.h"
 #include "desktop/ui/SingleWindow.h"
 
+class QAction;
 class QCheckBox;
 class QDate;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QStandardItemModel;
 class QPushButton;
@@ -181,6 +183,18 @@ public:
     QPushButton* BtnConsultar = nullptr;
     QPushButton* BtnImprimir = nullptr;
 
+    // The side windows: "+ Endereços" and "+" (e-mails) on "Endereço", and the list's
+    // right-click entry "Cadastro de Cond. Pgto. por CFOP" (CadastroCliForSide.cpp).
+    QPushButton* BtnMaisEnderecos = nullptr;
+    QPushButton* BtnMaisEmails = nullptr;
+    QMenu* PopupLista = nullptr;
+    QAction* MnCondPgtoCFOP = nullptr;
+    void BtnMaisEnderecosClick();
+    void BtnMaisEmailsClick();
+    void MnCondPgtoCFOPClick();
+    // Enables the list's right-click entries for the current row.
+    void PopupListaPopup();
+
     void BtnIncluirClick();
     void BtnAlterarClick();
     void BtnExcluirClick();
@@ -239,6 +253,7 @@ private:
     void buildObservacoes();
     void buildCredito();
     void buildButtons();
+    void buildSideWindows();
     // A list of a lookup table's rows by description, holding the row's code in `column`.
     QComboBox* addLookup(QWidget* form, const QString& caption, const QString& column, const QString& table,
                          const QString& keyField, const QString& textField, bool ofBranch);

@@ -1,0 +1,101 @@
+// The register's doors to the side windows of a client: its further addresses, its
+// e-mail addresses and the payment terms per fiscal operation code.
+#include "clifor/ui/CadastroCliFor.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+#include "contacts/ui/CadCondPgtoPorFornCFOP.h"
+#include "contacts/ui/CadEmailsClifor.h"
+#include "contacts/ui/CadEnderecos.h"
+#include "shell/LoginContext.h"
+#include "store/GridModel.h"
+
+namespace clifor {
+
+void TFoCadastroCliFor::buildSideWindows()
+{
+    // "+" stands beside the e-mail box.
+    auto* email = qobject_cast<QLineEdit*>(fieldControl(QStringLiteral("E_Mail")));
+    auto* grid = email ? qobject_cast<QGridLayout*>(email->parentWidget()->layout()) : nullptr;
+    BtnMaisEmails = new QPushButton(QStringLiteral("+"), TabEndereco);
+    BtnMaisEmails->setObjectName(QStringLiteral("BtnMaisEmails"));
+    BtnMaisEmails->setToolTip(
+        QStringLiteral("Clique se deseja informar mais emails para o cadastro deste cliente\\fornecedor"));
+    BtnMaisEmails->setMaximumWidth(28);
+    BtnMaisEmails->setAutoDefault(false);
+    if (grid) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(email), &row, &column, &rows, &columns);
+        grid->removeWidget(email);
+        auto* holder = new QWidget(email->parentWidget());
+        auto* line = new QHBoxLayout(holder);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(email);
+        line->addWidget(BtnMaisEmails);
+        grid->addWidget(holder, row, column, rows, columns);
+    }
+
+    // "+ Endereços" under the addresses.
+    BtnMaisEnderecos = new QPushButton(QStringLiteral("+ Endereços"), TabEndereco);
+    BtnMaisEnderecos->setObjectName(QStringLiteral("BtnMaisEnderecos"));
+    BtnMaisEnderecos->setAutoDefault(false);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(BtnMaisEnderecos);
+    bar->addStretch(1);
+    if (auto* tab = qobject_cast<QBoxLayout*>(TabEndereco->layout()))
+        tab->insertLayout(std::max(tab->count() - 1, 0), bar);  // above the closing stretch
+
+    // The list's right-click menu.
+    PopupLista = new QMenu(DBGrid1);
+    PopupLista->setObjectName(QStringLiteral("PopupLista"));
+    MnCondPgtoCFOP = PopupLista->addAction(QStringLiteral("Cadastro de Cond. Pgto. por CFOP"));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupListaPopup();
+        PopupLista->popup(DBGrid1->viewport()->mapToGlobal(at));
+    });
+
+    connect(BtnMaisEmails, &QPushButton::clicked, this, [this] { BtnMaisEmailsClick(); });
+    connect(BtnMaisEnderecos, &QPushButton::clicked, this, [this] { BtnMaisEnderecosClick(); });
+    connect(MnCondPgtoCFOP, &QAction::triggered, this, [this] { MnCondPgtoCFOPClick(); });
+}
+
+void TFoCadastroCliFor::PopupListaPopup()
+{
+    const QModelIndex i = DBGrid1->currentIndex();
+    const bool supplier = model_ && i.isValid() &&
+                          model_->fieldValue(i.row(), QStringLiteral("Sistema")).toString() == QLatin1String("1");
+    MnCondPgtoCFOP->setEnabled(supplier);
+}
+
+void TFoCadastroCliFor::BtnMaisEnderecosClick()
+{
+    contacts::AbreCadEnderecos(this, state_ == State::Insert ? insertedCode_ : currentCode());
+}
+
+void TFoCadastroCliFor::BtnMaisEmailsClick()
+{
+    const int code = state_ == State::Insert ? insertedCode_ : currentCode();
+    const QString copied = contacts::AbreCadEmailsClifor(this, shell::loginContext().Filial, code);
+    // A client being changed keeps the address in its box, which its save writes back.
+    if (!copied.isEmpty() && state_ == State::Alter && fieldText(QStringLiteral("E_Mail")).isEmpty())
+        setBoxText(QStringLiteral("E_Mail"), copied);
+}
+
+void TFoCadastroCliFor::MnCondPgtoCFOPClick()
+{
+    PopupListaPopup();
+    if (!MnCondPgtoCFOP->isEnabled())
+        return;
+    const QModelIndex i = DBGrid1->currentIndex();
+    contacts::AbreCadCondPgtoPorFornCFOP(model_->fieldValue(i.row(), QStringLiteral("NOME")).toString());
+}
+
+}  // namespace clifor
