@@ -88,7 +88,7 @@ public:
     const std::shared_ptr<store::Database>& company() const { return company_; }
     int currentRow() const;  // -1 without one
     const ClientRecord& record() const { return record_; }
-    const InfoResult& result() const { return result_; }
+    const InfoResult& consultation() const { return result_; }
 
     // The modal opening: the consultation runs as soon as the window is shown.
     void setRunOnShow(bool run) { runOnShow_ = run; }
