@@ -1,7 +1,6 @@
 #include "common/Credit.h"
 
 #include <QDate>
-#include <QHash>
 #include <cmath>
 
 #include "common/StoreError.h"
@@ -25,18 +24,9 @@ namespace {
 
 const QString kClientSide = QStringLiteral("0");
 
-// A settlement as the walk needs it: its amount and what its history says.
-struct Settlement {
-    Currency value = 0;
-    QVariant history;  // the settlement's Cod_Histo
-    bool historyFound = false;
-    bool reduces = false;  // history of type "1"
-};
-
-QString billKey(const QString& number, const QDate& entry)
-{
-    return number + QLatin1Char('|') + QString::number(entry.isValid() ? entry.toJulianDay() : 0);
-}
+// A settlement's value in ten-thousandths, as the statement sums it: exact integers, so
+// the sum is the fixed-point sum of the settlements.
+const QString kValueUnits = QStringLiteral("CAST(ROUND(b.VALOR * 10000) AS BIGINT)");
 
 }  // namespace
 
@@ -52,52 +42,56 @@ CreditInUse creditInUse(const std::shared_ptr<store::Database>& company,
     start.exec();
     const QDate limitStart = start.eof() ? QDate() : start.value(0).toDate();
 
-    // Every settlement of the client's bills at once, grouped by the bill they settle, in
-    // the order of their key; the history list is joined so that a missing history shows.
-    store::Query paid(company, QStringLiteral(
-        "SELECT b.DUPLICATA, b.DATA_ENT, b.VALOR, b.Cod_Histo, h.Cod_Histo AS found, h.Tipo_Histo "
-        "FROM BAIXADPL b LEFT JOIN Histcc h ON h.Cod_Histo = b.Cod_Histo "
-        "WHERE b.Filial = :f AND b.SISTEMA = :s AND b.Cod_Clifor = :c "
-        "ORDER BY b.DUPLICATA, b.DATA_ENT, b.DATA_PAG, b.Sequencia"));
-    paid.bind(QStringLiteral(":f"), filial);
-    paid.bind(QStringLiteral(":s"), kClientSide);
-    paid.bind(QStringLiteral(":c"), client);
-    paid.exec();
-    QHash<QString, QList<Settlement>> settlements;
-    for (; !paid.eof(); paid.next()) {
-        Settlement s;
-        s.value = toCurrency(paid.value(2).toDouble());
-        s.history = paid.value(3);
-        s.historyFound = !paid.value(4).isNull();
-        s.reduces = s.historyFound && paid.value(5).toString() == QLatin1String("1");
-        settlements[billKey(paid.value(0).toString(), paid.value(1).toDate())].append(s);
-    }
-
+    // Per bill, in key order: what its receipts take off, and how many of its settlements
+    // have a history the list lacks. A bill due on or before the start date is left out (a
+    // bill without a due date is due on the calendar's first day, before any start date).
     store::Query bills(company, QStringLiteral(
-        "SELECT DUPLICATA, DATA_ENT, DATA_VEN, VALOR, Nota FROM Duplicat "
-        "WHERE Filial = :f AND SISTEMA = :s AND Cod_Clifor = :c "
-        "ORDER BY DUPLICATA, DATA_ENT"));
+        "SELECT d.DUPLICATA, d.DATA_ENT, d.VALOR, d.Nota, "
+        "SUM(CASE WHEN h.Tipo_Histo = '1' THEN ") + kValueUnits + QStringLiteral(" ELSE 0 END) AS received, "
+        "SUM(CASE WHEN b.DUPLICATA IS NOT NULL AND h.Cod_Histo IS NULL THEN 1 ELSE 0 END) AS missing "
+        "FROM Duplicat d "
+        "LEFT JOIN BAIXADPL b ON b.Filial = d.Filial AND b.SISTEMA = d.SISTEMA AND b.Cod_Clifor = d.Cod_Clifor "
+        "AND b.DUPLICATA = d.DUPLICATA AND b.DATA_ENT = d.DATA_ENT "
+        "LEFT JOIN Histcc h ON h.Cod_Histo = b.Cod_Histo "
+        "WHERE d.Filial = :f AND d.SISTEMA = :s AND d.Cod_Clifor = :c") +
+        (limitStart.isValid() ? QStringLiteral(" AND d.DATA_VEN > :start") : QString()) +
+        QStringLiteral(" GROUP BY d.DUPLICATA, d.DATA_ENT, d.VALOR, d.Nota ORDER BY d.DUPLICATA, d.DATA_ENT"));
     bills.bind(QStringLiteral(":f"), filial);
     bills.bind(QStringLiteral(":s"), kClientSide);
     bills.bind(QStringLiteral(":c"), client);
+    if (limitStart.isValid())
+        bills.bind(QStringLiteral(":start"), limitStart);
     bills.exec();
     for (; !bills.eof(); bills.next()) {
         const QString number = bills.value(0).toString();
-        const QDate due = bills.value(2).toDate();
-        // A bill with no due date is due on the calendar's first day: before any start date.
-        if (limitStart.isValid() && (!due.isValid() || due <= limitStart))
-            continue;
-        Currency amount = toCurrency(bills.value(3).toDouble());
-        for (const Settlement& s : settlements.value(billKey(number, bills.value(1).toDate()))) {
-            if (!s.historyFound) {
-                out.notes << QStringLiteral("Duplicata : ") + number + QStringLiteral(" *** Histórico : ") +
-                                 s.history.toString();
-                amount = 0;
-            } else if (s.reduces) {
-                amount -= s.value;
+        Currency amount = toCurrency(bills.value(2).toDouble());
+        if (bills.value(5).toLongLong() == 0) {
+            amount -= bills.value(4).toLongLong();
+        } else {
+            // A missing history sets the bill's amount to 0 where it stands in the walk of
+            // its settlements; the receipts after it still subtract.
+            store::Query walk(company, QStringLiteral(
+                "SELECT b.Cod_Histo, h.Cod_Histo AS found, h.Tipo_Histo, ") + kValueUnits + QStringLiteral(
+                " FROM BAIXADPL b LEFT JOIN Histcc h ON h.Cod_Histo = b.Cod_Histo "
+                "WHERE b.Filial = :f AND b.SISTEMA = :s AND b.Cod_Clifor = :c AND b.DUPLICATA = :d "
+                "AND b.DATA_ENT = :e ORDER BY b.DATA_PAG, b.Sequencia"));
+            walk.bind(QStringLiteral(":f"), filial);
+            walk.bind(QStringLiteral(":s"), kClientSide);
+            walk.bind(QStringLiteral(":c"), client);
+            walk.bind(QStringLiteral(":d"), number);
+            walk.bind(QStringLiteral(":e"), bills.value(1));
+            walk.exec();
+            for (; !walk.eof(); walk.next()) {
+                if (walk.value(1).isNull()) {
+                    out.notes << QStringLiteral("Duplicata : ") + number + QStringLiteral(" *** Histórico : ") +
+                                     walk.value(0).toString();
+                    amount = 0;
+                } else if (walk.value(2).toString() == QLatin1String("1")) {
+                    amount -= walk.value(3).toLongLong();
+                }
             }
         }
-        if (invoiceLeftOut != 0 && bills.value(4).toInt() == invoiceLeftOut)
+        if (invoiceLeftOut != 0 && bills.value(3).toInt() == invoiceLeftOut)
             amount = 0;
         out.total += amount;
     }

@@ -211,14 +211,19 @@ void walkBills(const std::shared_ptr<store::Database>& company, const InfoReques
         return c != 0 ? c < 0 : a.entry < b.entry;
     });
 
-    // A settlement belongs to every bill of its number, whatever the bill's entry date.
+    // A settlement belongs to every bill of its number, whatever the bill's entry date:
+    // the settlements of the numbers that have a bill in the period.
     store::Query paid(company, QStringLiteral(
         "SELECT b.DUPLICATA, b.DATA_ENT, b.DATA_PAG, b.Sequencia, b.VALOR, h.Cod_Histo AS found, h.Tipo_Histo "
         "FROM BAIXADPL b LEFT JOIN Histcc h ON h.Cod_Histo = b.Cod_Histo "
-        "WHERE b.Filial = :f AND b.SISTEMA = :s AND b.Cod_Clifor = :c"));
+        "WHERE b.Filial = :f AND b.SISTEMA = :s AND b.Cod_Clifor = :c AND EXISTS (SELECT 1 FROM Duplicat d "
+        "WHERE d.Filial = b.Filial AND d.SISTEMA = b.SISTEMA AND d.Cod_Clifor = b.Cod_Clifor "
+        "AND d.DUPLICATA = b.DUPLICATA AND d.DATA_ENT >= :de AND d.DATA_ENT <= :ate)"));
     paid.bind(QStringLiteral(":f"), rq.filial);
     paid.bind(QStringLiteral(":s"), kClientSide);
     paid.bind(QStringLiteral(":c"), rq.client);
+    paid.bind(QStringLiteral(":de"), rq.from);
+    paid.bind(QStringLiteral(":ate"), rq.to);
     paid.exec();
     QHash<QString, QList<Payment>> byNumber;
     for (; !paid.eof(); paid.next()) {
