@@ -281,7 +281,7 @@ void TfoInfCadastrais::buildInfoTab()
     for (QLineEdit* e : {EdLimiteCredito, EdSaldoLimite, EdNotasFiscais, EdTitAberto, EdTitAntecip, EdTitEmDia})
         e->setAlignment(Qt::AlignRight);
     {
-        auto* g = new QGridLayout(financeiro);
+        auto* g = new QGridLayout;
         addRow(g, 0, 0, QStringLiteral("Cond.Pgto."), EdCondPgto, 3);
         auto* prazoLabel = new QLabel(QStringLiteral("Prazo"));
         QFont plain = prazoLabel->font();
@@ -292,8 +292,20 @@ void TfoInfCadastrais::buildInfoTab()
         g->addWidget(prazoLabel, 1, 0);
         g->addLayout(prazo, 1, 1, 1, 3);
         addRow(g, 2, 0, QStringLiteral("Cobrança"), EdCobranca, 3);
-        addRow(g, 3, 0, QStringLiteral("Limite Crédito"), EdLimiteCredito);
-        addRow(g, 3, 2, QStringLiteral("Saldo Limite"), EdSaldoLimite);
+        auto* credit = new QWidget(financeiro);
+        {
+            auto* h = new QHBoxLayout(credit);
+            h->setContentsMargins(0, 0, 0, 0);
+            auto* caption = new QLabel(QStringLiteral("Saldo Limite"), credit);
+            caption->setFont(plain);
+            EdSaldoLimite->setFont(plain);
+            h->addWidget(EdLimiteCredito);
+            h->addSpacing(12);
+            h->addWidget(caption);
+            h->addWidget(EdSaldoLimite);
+            h->addStretch(1);
+        }
+        addRow(g, 3, 0, QStringLiteral("Limite Crédito"), credit, 3);
         addRow(g, 4, 0, QStringLiteral("Pagamento"), EdPagamento, 3);
         auto* conceito = new QHBoxLayout;
         conceito->addWidget(EdCodConceito);
@@ -315,9 +327,10 @@ void TfoInfCadastrais::buildInfoTab()
             counts->addWidget(field);
         }
         counts->addStretch(1);
-        g->addLayout(counts, 6, 0, 1, 4);
         g->setColumnStretch(1, 1);
-        g->setColumnStretch(3, 1);
+        auto* v = new QVBoxLayout(financeiro);
+        v->addLayout(g);
+        v->addLayout(counts);
     }
 
     BtVoltar = common::namedButton("BtVoltar", QStringLiteral("<<< Voltar"), tab);
