@@ -94,6 +94,8 @@ void prepare()
                                  100.0 + (i * 37 % 9000) / 10.0, i % 7 == 0 ? "1202" : "5102",
                                  i % 4 == 0 ? 61 : 51});
     tx.commit();
+    // The engine's statistics, as a database in use has them (autovacuum on PostgreSQL).
+    gDb->execute("ANALYZE");
     std::fprintf(stderr, "Written in %.1f s\n", timer.elapsed() / 1000.0);
 }
 

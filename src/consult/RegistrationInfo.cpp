@@ -215,10 +215,11 @@ void walkBills(const std::shared_ptr<store::Database>& company, const InfoReques
     // the settlements of the numbers that have a bill in the period.
     store::Query paid(company, QStringLiteral(
         "SELECT b.DUPLICATA, b.DATA_ENT, b.DATA_PAG, b.Sequencia, b.VALOR, h.Cod_Histo AS found, h.Tipo_Histo "
-        "FROM BAIXADPL b LEFT JOIN Histcc h ON h.Cod_Histo = b.Cod_Histo "
-        "WHERE b.Filial = :f AND b.SISTEMA = :s AND b.Cod_Clifor = :c AND EXISTS (SELECT 1 FROM Duplicat d "
-        "WHERE d.Filial = b.Filial AND d.SISTEMA = b.SISTEMA AND d.Cod_Clifor = b.Cod_Clifor "
-        "AND d.DUPLICATA = b.DUPLICATA AND d.DATA_ENT >= :de AND d.DATA_ENT <= :ate)"));
+        "FROM BAIXADPL b "
+        "JOIN (SELECT DISTINCT DUPLICATA FROM Duplicat WHERE Filial = :f AND SISTEMA = :s AND Cod_Clifor = :c "
+        "AND DATA_ENT >= :de AND DATA_ENT <= :ate) p ON p.DUPLICATA = b.DUPLICATA "
+        "LEFT JOIN Histcc h ON h.Cod_Histo = b.Cod_Histo "
+        "WHERE b.Filial = :f AND b.SISTEMA = :s AND b.Cod_Clifor = :c"));
     paid.bind(QStringLiteral(":f"), rq.filial);
     paid.bind(QStringLiteral(":s"), kClientSide);
     paid.bind(QStringLiteral(":c"), rq.client);
