@@ -27,6 +27,7 @@
 #include "contacts/ui/ContatoCliente.h"
 #include "contacts/ui/EquipmentMenu.h"
 #include "contacts/ui/RamoAtividade.h"
+#include "consult/ui/InfCadastrais.h"
 #include "consult/ui/PesquisaCliForTour.h"
 #include "desktop/Dates.h"
 #include "desktop/Paths.h"
@@ -201,6 +202,7 @@ void registerTourSteps()
     clifor::registerCadastroCliForTourSteps();
     clifor::registerSideWindowTourSteps();
     consult::registerClientSearchTourSteps();
+    consult::registerInfCadastraisTourSteps();
     contacts::registerEquipmentTourSteps();
     contacts::registerRamoAtividadeTourSteps();
     contacts::registerContactTourSteps();

@@ -27,6 +27,7 @@
 #include "common/ui/KeyPreview.h"
 #include "contacts/ContactLog.h"
 #include "contacts/ContactTables.h"
+#include "consult/ui/InfCadastrais.h"
 #include "contacts/EquipmentLists.h"
 #include "reports/ui/AgendaPanel.h"
 #include "contacts/EquipmentTables.h"
@@ -240,6 +241,7 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     EdCnpj = readOnlyField("EdCnpj", TabClientes);
     EdInscEst = readOnlyField("EdInscEst", TabClientes);
     BotaoContatos = common::namedButton("BotaoContatos", QStringLiteral("Contatos"), TabClientes);
+    BotaoSituacao = common::namedButton("BotaoSituacao", QStringLiteral("Situação"), TabClientes);
     BotaoVoltarClientes = common::namedButton("BotaoVoltarClientes", QStringLiteral("Voltar"), TabClientes);
     {
         auto* search = new QHBoxLayout;
@@ -258,6 +260,7 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         buttons->addWidget(BotaoContatos);
+        buttons->addWidget(BotaoSituacao);
         buttons->addWidget(BotaoVoltarClientes);
         auto* layout = new QVBoxLayout(TabClientes);
         layout->addWidget(GridClientes, 1);
@@ -396,6 +399,7 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     connect(CkSomenteComContatos, &QCheckBox::toggled, this, [this] { CkSomenteComContatosClick(); });
     connect(clientPanel_, &common::ListPanel::rowActivated, this, [this] { BotaoContatosClick(); });
     connect(BotaoContatos, &QPushButton::clicked, this, [this] { BotaoContatosClick(); });
+    connect(BotaoSituacao, &QPushButton::clicked, this, [this] { BotaoSituacaoClick(); });
     connect(BotaoVoltarClientes, &QPushButton::clicked, this, [this] { BotaoVoltarClientesClick(); });
     connect(GridContatos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { showSelectedContact(); });
@@ -508,6 +512,12 @@ void TFoCadContatoCliente::CkSomenteComContatosClick()
     }
     clientPanel_->moveTo(0);
     clientChanged();
+}
+
+void TFoCadContatoCliente::BotaoSituacaoClick()
+{
+    if (clientPanel_->currentRow() >= 0)
+        consult::showInfCadastraisModal(clientPanel_->current(QStringLiteral("Cod_Clifor")).toInt(), this);
 }
 
 bool TFoCadContatoCliente::clientPending()

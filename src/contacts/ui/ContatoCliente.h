@@ -78,6 +78,7 @@ public:
     QLineEdit* EdCnpj = nullptr;
     QLineEdit* EdInscEst = nullptr;
     QPushButton* BotaoContatos = nullptr;
+    QPushButton* BotaoSituacao = nullptr;  // the client's registration information
     QPushButton* BotaoVoltarClientes = nullptr;
     // "Contatos": the list area and the editor area
     QFrame* PanelLista = nullptr;
@@ -123,6 +124,7 @@ public:
     void BotaoImprimirAgendaClick();
     void BotaoVoltarClientesClick();
     void CkSomenteComContatosClick();
+    void BotaoSituacaoClick();
     void BotaoContatosClick();
     void BotaoVoltarContatosClick();
     void BotaoIncluirClick();
