@@ -23,6 +23,7 @@
 #include "contacts/ui/ContatoCliente.h"
 #include "contacts/ui/EquipmentMenu.h"
 #include "contacts/ui/RamoAtividade.h"
+#include "consult/ui/ConsDupliCliForTour.h"
 #include "consult/ui/PesquisaCliForTour.h"
 #include "desktop/Dates.h"
 #include "desktop/Paths.h"
@@ -185,6 +186,7 @@ void registerTourSteps()
     clifor::registerLimiteCodigoTourStep();
     clifor::registerCadastroCliForTourSteps();
     consult::registerClientSearchTourSteps();
+    consult::registerBillsTourSteps();
     contacts::registerEquipmentTourSteps();
     contacts::registerRamoAtividadeTourSteps();
     contacts::registerContactTourSteps();

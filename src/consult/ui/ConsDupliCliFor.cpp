@@ -306,7 +306,10 @@ void TFoConsDupliCliFor::buildDuplicatas()
     put(2, 2, "Fone", EdFone);
     put(2, 4, "Max.Atr.", EdMaxAtr);
     put(2, 6, "Desde", EdDesdeLimite);
-    header->setColumnStretch(3, 1);
+    header->setColumnStretch(1, 1);
+    header->setColumnStretch(3, 2);
+    header->setColumnStretch(5, 1);
+    header->setColumnStretch(7, 1);
 
     GridDuplicatas = common::namedGrid("GridDuplicatas", bills_.get(), TabDuplicatas);
     GridDuplicatas->setContextMenuPolicy(Qt::CustomContextMenu);

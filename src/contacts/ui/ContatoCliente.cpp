@@ -31,6 +31,7 @@
 #include "reports/ui/AgendaPanel.h"
 #include "contacts/EquipmentTables.h"
 #include "common/ui/ListPanel.h"
+#include "consult/ui/ConsDupliCliFor.h"
 #include "desktop/Dates.h"
 #include "desktop/Dialogs.h"
 #include "shell/ConfirmaSenha.h"
@@ -240,6 +241,7 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     EdCnpj = readOnlyField("EdCnpj", TabClientes);
     EdInscEst = readOnlyField("EdInscEst", TabClientes);
     BotaoContatos = common::namedButton("BotaoContatos", QStringLiteral("Contatos"), TabClientes);
+    BotaoTitulos = common::namedButton("BotaoTitulos", QStringLiteral("Títulos"), TabClientes);
     BotaoVoltarClientes = common::namedButton("BotaoVoltarClientes", QStringLiteral("Voltar"), TabClientes);
     {
         auto* search = new QHBoxLayout;
@@ -258,6 +260,7 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         buttons->addWidget(BotaoContatos);
+        buttons->addWidget(BotaoTitulos);
         buttons->addWidget(BotaoVoltarClientes);
         auto* layout = new QVBoxLayout(TabClientes);
         layout->addWidget(GridClientes, 1);
@@ -396,6 +399,7 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     connect(CkSomenteComContatos, &QCheckBox::toggled, this, [this] { CkSomenteComContatosClick(); });
     connect(clientPanel_, &common::ListPanel::rowActivated, this, [this] { BotaoContatosClick(); });
     connect(BotaoContatos, &QPushButton::clicked, this, [this] { BotaoContatosClick(); });
+    connect(BotaoTitulos, &QPushButton::clicked, this, [this] { BotaoTitulosClick(); });
     connect(BotaoVoltarClientes, &QPushButton::clicked, this, [this] { BotaoVoltarClientesClick(); });
     connect(GridContatos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { showSelectedContact(); });
@@ -524,6 +528,13 @@ bool TFoCadContatoCliente::clientPending()
     desktop::dialogs().messageDlg(QStringLiteral("Grave ou cancele %1 em edição antes de sair do cliente.").arg(what),
                                   desktop::MsgKind::Warning, desktop::Buttons::Ok);
     return true;
+}
+
+void TFoCadContatoCliente::BotaoTitulosClick()
+{
+    const QVariant code = clientPanel_->current(QStringLiteral("Cod_Clifor"));
+    if (!code.isNull())
+        consult::openConsDupliCliFor(code.toInt(), this);
 }
 
 void TFoCadContatoCliente::BotaoContatosClick()

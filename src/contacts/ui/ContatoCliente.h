@@ -78,6 +78,7 @@ public:
     QLineEdit* EdCnpj = nullptr;
     QLineEdit* EdInscEst = nullptr;
     QPushButton* BotaoContatos = nullptr;
+    QPushButton* BotaoTitulos = nullptr;
     QPushButton* BotaoVoltarClientes = nullptr;
     // "Contatos": the list area and the editor area
     QFrame* PanelLista = nullptr;
@@ -124,6 +125,8 @@ public:
     void BotaoVoltarClientesClick();
     void CkSomenteComContatosClick();
     void BotaoContatosClick();
+    // "Títulos": the bills of the selected client, in their own modal window.
+    void BotaoTitulosClick();
     void BotaoVoltarContatosClick();
     void BotaoIncluirClick();
     void BotaoAlterarClick();
