@@ -266,11 +266,25 @@ BillTotals recomputeBills(const BillsPlace& place, int client, const QDate& toda
             bills.cancel();  // already as it should be: nothing to write
             continue;
         }
+        // Written while the lock is held, by key, in the batch; then the lock is let go.
+        // (A post of the walking cursor would re-read its rows after every bill.)
         batch.ensure();
-        bills.setValue(QStringLiteral("Saldo"), fromMoney(balance));
-        bills.setValue(QStringLiteral("Dias"), dias);
-        if (!common::GravaRegistro(bills))
-            bills.cancel();
+        try {
+            place.company->execute(QStringLiteral("UPDATE Duplicat SET Saldo = :saldo, Dias = :dias WHERE "
+                                                  "Filial = :f AND SISTEMA = :s AND Cod_Clifor = :c AND "
+                                                  "DUPLICATA = :d AND DATA_ENT = :e"),
+                                   {{"saldo", fromMoney(balance)},
+                                    {"dias", dias},
+                                    {"f", place.filial},
+                                    {"s", kClientSide},
+                                    {"c", client},
+                                    {"d", bills.value(QStringLiteral("DUPLICATA"))},
+                                    {"e", bills.value(QStringLiteral("DATA_ENT"))}});
+        } catch (const store::Error& e) {
+            batch.pause();
+            desktop::dialogs().messageDlg(e.text(), desktop::MsgKind::Error, desktop::Buttons::Ok);
+        }
+        bills.cancel();
     }
     batch.pause();
     return totals;
