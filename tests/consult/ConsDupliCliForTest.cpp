@@ -71,6 +71,7 @@ TEST_F(BillsWindow, OpensOnTheBranchsClientsInNameOrder)
     EXPECT_EQ(w->CbOrdem->currentText(), "Alfabetico");
     EXPECT_EQ(w->LbPesquisa->text(), "Nome");
     EXPECT_EQ(w->LbTotal->text(), "");  // empty until the first "OK"
+    EXPECT_EQ(w->currentClient(), 7);   // on the first row
 
     struct Order {
         int index;

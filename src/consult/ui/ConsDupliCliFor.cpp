@@ -208,6 +208,8 @@ TFoConsDupliCliFor::TFoConsDupliCliFor(std::optional<BillsPlace> place, QWidget*
 
     try {
         clients_->setOrder(clientListColumn(ClientOrder::Alfabetico));
+        if (clients_->model().rowCount() > 0)
+            GridClientes->setCurrentIndex(clients_->model().index(0, 0));
     } catch (const store::Error& e) {
         common::showStoreError(kErrorPrefix, e);
     }
