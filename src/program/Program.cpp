@@ -28,6 +28,7 @@
 #include "contacts/ui/EquipmentMenu.h"
 #include "contacts/ui/RamoAtividade.h"
 #include "consult/ui/InfCadastrais.h"
+#include "consult/ui/ConsDupliCliForTour.h"
 #include "consult/ui/PesquisaCliForTour.h"
 #include "desktop/Dates.h"
 #include "desktop/Paths.h"
@@ -203,6 +204,7 @@ void registerTourSteps()
     clifor::registerSideWindowTourSteps();
     consult::registerClientSearchTourSteps();
     consult::registerInfCadastraisTourSteps();
+    consult::registerBillsTourSteps();
     contacts::registerEquipmentTourSteps();
     contacts::registerRamoAtividadeTourSteps();
     contacts::registerContactTourSteps();

@@ -32,6 +32,7 @@
 #include "reports/ui/AgendaPanel.h"
 #include "contacts/EquipmentTables.h"
 #include "common/ui/ListPanel.h"
+#include "consult/ui/ConsDupliCliFor.h"
 #include "desktop/Dates.h"
 #include "desktop/Dialogs.h"
 #include "shell/ConfirmaSenha.h"
@@ -242,6 +243,7 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     EdInscEst = readOnlyField("EdInscEst", TabClientes);
     BotaoContatos = common::namedButton("BotaoContatos", QStringLiteral("Contatos"), TabClientes);
     BotaoSituacao = common::namedButton("BotaoSituacao", QStringLiteral("Situação"), TabClientes);
+    BotaoTitulos = common::namedButton("BotaoTitulos", QStringLiteral("Títulos"), TabClientes);
     BotaoVoltarClientes = common::namedButton("BotaoVoltarClientes", QStringLiteral("Voltar"), TabClientes);
     {
         auto* search = new QHBoxLayout;
@@ -261,6 +263,7 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
         buttons->addStretch(1);
         buttons->addWidget(BotaoContatos);
         buttons->addWidget(BotaoSituacao);
+        buttons->addWidget(BotaoTitulos);
         buttons->addWidget(BotaoVoltarClientes);
         auto* layout = new QVBoxLayout(TabClientes);
         layout->addWidget(GridClientes, 1);
@@ -400,6 +403,7 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     connect(clientPanel_, &common::ListPanel::rowActivated, this, [this] { BotaoContatosClick(); });
     connect(BotaoContatos, &QPushButton::clicked, this, [this] { BotaoContatosClick(); });
     connect(BotaoSituacao, &QPushButton::clicked, this, [this] { BotaoSituacaoClick(); });
+    connect(BotaoTitulos, &QPushButton::clicked, this, [this] { BotaoTitulosClick(); });
     connect(BotaoVoltarClientes, &QPushButton::clicked, this, [this] { BotaoVoltarClientesClick(); });
     connect(GridContatos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { showSelectedContact(); });
@@ -534,6 +538,13 @@ bool TFoCadContatoCliente::clientPending()
     desktop::dialogs().messageDlg(QStringLiteral("Grave ou cancele %1 em edição antes de sair do cliente.").arg(what),
                                   desktop::MsgKind::Warning, desktop::Buttons::Ok);
     return true;
+}
+
+void TFoCadContatoCliente::BotaoTitulosClick()
+{
+    const QVariant code = clientPanel_->current(QStringLiteral("Cod_Clifor"));
+    if (!code.isNull())
+        consult::openConsDupliCliFor(code.toInt(), this);
 }
 
 void TFoCadContatoCliente::BotaoContatosClick()

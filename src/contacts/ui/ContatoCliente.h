@@ -79,6 +79,7 @@ public:
     QLineEdit* EdInscEst = nullptr;
     QPushButton* BotaoContatos = nullptr;
     QPushButton* BotaoSituacao = nullptr;  // the client's registration information
+    QPushButton* BotaoTitulos = nullptr;
     QPushButton* BotaoVoltarClientes = nullptr;
     // "Contatos": the list area and the editor area
     QFrame* PanelLista = nullptr;
@@ -126,6 +127,8 @@ public:
     void CkSomenteComContatosClick();
     void BotaoSituacaoClick();
     void BotaoContatosClick();
+    // "Títulos": the bills of the selected client, in their own modal window.
+    void BotaoTitulosClick();
     void BotaoVoltarContatosClick();
     void BotaoIncluirClick();
     void BotaoAlterarClick();
