@@ -1,5 +1,7 @@
 #include "demo/Demo.h"
 
+#include "clifor/ChangeLog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -55,6 +57,8 @@ const char* intervalOf(Kind kind)
 }
 
 const QDate kToday(2024, 5, 2);
+// The seed of the register the companies sharing their clients start with.
+constexpr unsigned kSharedRegisterSeed = 20240601u;
 
 void writeTextFile(const QString& path, const QString& text)
 {
@@ -124,8 +128,9 @@ void writeCatalogue(const QList<DemoCompany>& companies)
     shell::upgradeCatalogue(*db);
     for (const DemoCompany& c : companies)
         db->execute("UPDATE Empresa SET LOJA = :loja, MULTIEMPRESAS = :multi, CLIENTEUNICO = :unico, "
-                    "PRODUTOUNICO = :unico WHERE Codigo = :codigo",
-                    {{"loja", c.loja}, {"multi", companies.size() > 1}, {"unico", false}, {"codigo", c.codigo}});
+                    "PRODUTOUNICO = :produto WHERE Codigo = :codigo",
+                    {{"loja", c.loja}, {"multi", companies.size() > 1}, {"unico", c.clienteUnico}, {"produto", false},
+                     {"codigo", c.codigo}});
 }
 
 // The suite's login database: groups of operators per branch and the permissions
@@ -236,7 +241,7 @@ struct CompanyWriter {
             const QString name = b == 1 ? "MATRIZ - " + QString(city.nome).toUpper()
                                         : "FILIAL " + QString(city.nome).toUpper();
             filiais << Row{{"Filial", b},
-                           {"FATMODNF", 0},
+                           {"FATMODNF", company.fatModNf},
                            {"NOME", name},
                            {"FIL_ENDERE", sample.street()},
                            {"FIL_NUMERO", sample.number(10, 3000)},
@@ -366,12 +371,58 @@ struct CompanyWriter {
             }
             limits << limit;
         }
+        if (company.fatModNf == 78 && company.branches >= 3) {
+            // Branch 3 holds the copies of branch 1's client rows that its saves made.
+            QList<Row> mirrored;
+            for (const Row& r : clifor) {
+                if (r.value("Filial").toInt() == 3)
+                    continue;
+                mirrored << r;
+                if (r.value("Filial").toInt() == 1) {
+                    Row copy = r;
+                    copy.insert("Filial", 3);
+                    mirrored << copy;
+                }
+            }
+            clifor = mirrored;
+            // The copies come without satellites.
+            for (QList<Row>* satellite : {&clifor2, &contacts, &bankAccounts})
+                satellite->removeIf([](const Row& r) { return r.value("Filial").toInt() == 3; });
+        }
         writeRows(db, "Vendedor", vendedores);
         writeRows(db, "CLIFOR", clifor);
         writeRows(db, "CLIFOR2", clifor2);
         writeRows(db, "CttCliFo", contacts);
         writeRows(db, "BancosClientes", bankAccounts);
         writeRows(db, "Limitcod", limits);
+    }
+
+    // The fiscal change log of a few clients of branch 1: the contents they had before
+    // changes on two earlier days.
+    void writeChangeLog()
+    {
+        QList<Row> rows;
+        for (int code = 1; code <= 3; ++code) {
+            const QDate first = kToday.addDays(-90 + 7 * code);
+            const QDate second = kToday.addDays(-code);
+            rows << Row{{"Filial", 1},
+                        {"Cod_Clifor", code},
+                        {"Dt_Altera", first},
+                        {"AnoMes", clifor::anoMes(first)},
+                        {"Nome", sample.personName().toUpper()},
+                        {"Endereco", sample.street()},
+                        {"Numero", QString::number(sample.number(1, 4999))},
+                        {"Bairro", sample.district()},
+                        {"Complemento", "Vazio"}}
+                 << Row{{"Filial", 1},
+                        {"Cod_Clifor", code},
+                        {"Dt_Altera", second},
+                        {"AnoMes", clifor::anoMes(second)},
+                        {"Ie", sample.stateRegistration()},
+                        {"Cod_Pais", "Vazio"},
+                        {"Cnpj", code == 2 ? checkedCnpj(sample) : QString("Vazio")}};
+        }
+        writeRows(db, "Sped_AlteraClifor", rows);
     }
 
     void writeParty(int filial, int code, Kind kind, QList<Row>& clifor, QList<Row>& clifor2, QList<Row>& contacts)
@@ -477,6 +528,13 @@ QList<DemoCompany> demoCompanies()
         {3, "AGROPECUARIA SAO JOAO LTDA", "DADOS\\EMP03", 2, 3, 2},
         {4, "PANIFICADORA BOA MASSA ME", "DADOS\\EMP04", 2, 4, 2},
         {5, "TECNOSUL SERVICOS LTDA", "DADOS\\EMP05", 3, 5, 3},
+        // One client register shared by three companies: a client saved in one appears in
+        // the other two; the first is the group's main company and keeps the code intervals.
+        {6, "REDE ALFA MATRIZ LTDA", "DADOS\\EMP06", 4, 0, 1, true},
+        {7, "REDE ALFA LOJA CENTRO LTDA", "DADOS\\EMP07", 4, 7, 1, true},
+        {8, "REDE ALFA LOJA SUL LTDA", "DADOS\\EMP08", 4, 8, 1, true},
+        // Installation 78: a client saved in branch 1 is copied into branch 3.
+        {9, "COOPERATIVA VALE VERDE", "DADOS\\EMP09", 5, 9, 3, false, 78},
     };
 }
 
@@ -510,13 +568,16 @@ void createInstallation()
     for (const DemoCompany& c : companies) {
         const QString dir = shell::companyDataDir(c.diretorio);
         QDir().mkpath(dir);
-        CompanyWriter w{Database::open(dir), c, sample, hashes, {}};
+        // Companies that share their clients start with the same register.
+        Sample shared(kSharedRegisterSeed);
+        CompanyWriter w{Database::open(dir), c, c.clienteUnico ? shared : sample, hashes, {}};
         w.createTables();
         store::Transaction tx(w.db);
         w.writeBranches();
         w.writeLogins();
         w.writeLookups();
         w.writeRegister();
+        w.writeChangeLog();
         contacts::fillDemoEquipment(w.db);
         contacts::fillDemoContacts(w.db, kToday);
         tx.commit();

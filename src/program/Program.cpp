@@ -6,6 +6,8 @@
 #include <QPushButton>
 
 #include "clifor/DMClifor.h"
+#include "clifor/Mirror.h"
+#include "clifor/ui/ConsultaLogAlteracao.h"
 #include "clifor/Tables.h"
 #include "clifor/ui/CadastroCliFor.h"
 #include "clifor/ui/CadastroCliForTour.h"
@@ -87,6 +89,7 @@ void createStartupObjects()
     new TfoMenuEmpresa;
     reports::foTipoImpr = new reports::TfoTipoImpr;  // kept for the run: the last choice stays
     new clifor::TDMClifor;
+    clifor::installSaveFollowUps();
     new clifor::TLimiteCodigo;
     new TDMFilial;
     new TMenuFilial;
@@ -181,6 +184,7 @@ void registerTourSteps()
     });
     clifor::registerLimiteCodigoTourStep();
     clifor::registerCadastroCliForTourSteps();
+    clifor::registerConsultaLogAlteracaoTourStep();
     consult::registerClientSearchTourSteps();
     contacts::registerEquipmentTourSteps();
     contacts::registerRamoAtividadeTourSteps();
