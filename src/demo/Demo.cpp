@@ -372,22 +372,23 @@ struct CompanyWriter {
             limits << limit;
         }
         if (company.fatModNf == 78 && company.branches >= 3) {
-            // Branch 3 holds the copies of branch 1's client rows that its saves made.
-            QList<Row> mirrored;
-            for (const Row& r : clifor) {
-                if (r.value("Filial").toInt() == 3)
+            // Branch 3 holds the copies of branch 1's clients that its saves made (their
+            // complements and code intervals as the register keeps them there).
+            const auto ofBranch = [](int filial) { return [filial](const Row& r) { return r.value("Filial").toInt() == filial; }; };
+            for (QList<Row>* rows : {&clifor, &clifor2, &contacts, &bankAccounts, &limits}) {
+                rows->removeIf(ofBranch(3));
+                if (rows == &contacts || rows == &bankAccounts)
                     continue;
-                mirrored << r;
-                if (r.value("Filial").toInt() == 1) {
-                    Row copy = r;
-                    copy.insert("Filial", 3);
-                    mirrored << copy;
+                QList<Row> copies;
+                for (const Row& r : *rows) {
+                    if (ofBranch(1)(r)) {
+                        Row copy = r;
+                        copy.insert("Filial", 3);
+                        copies << copy;
+                    }
                 }
+                *rows << copies;
             }
-            clifor = mirrored;
-            // The copies come without satellites.
-            for (QList<Row>* satellite : {&clifor2, &contacts, &bankAccounts})
-                satellite->removeIf([](const Row& r) { return r.value("Filial").toInt() == 3; });
         }
         writeRows(db, "Vendedor", vendedores);
         writeRows(db, "CLIFOR", clifor);
@@ -419,7 +420,6 @@ struct CompanyWriter {
                         {"Dt_Altera", second},
                         {"AnoMes", clifor::anoMes(second)},
                         {"Ie", sample.stateRegistration()},
-                        {"Cod_Pais", "Vazio"},
                         {"Cnpj", code == 2 ? checkedCnpj(sample) : QString("Vazio")}};
         }
         writeRows(db, "Sped_AlteraClifor", rows);
@@ -529,10 +529,10 @@ QList<DemoCompany> demoCompanies()
         {4, "PANIFICADORA BOA MASSA ME", "DADOS\\EMP04", 2, 4, 2},
         {5, "TECNOSUL SERVICOS LTDA", "DADOS\\EMP05", 3, 5, 3},
         // One client register shared by three companies: a client saved in one appears in
-        // the other two; the first is the group's main company and keeps the code intervals.
-        {6, "REDE ALFA MATRIZ LTDA", "DADOS\\EMP06", 4, 0, 1, true},
-        {7, "REDE ALFA LOJA CENTRO LTDA", "DADOS\\EMP07", 4, 7, 1, true},
-        {8, "REDE ALFA LOJA SUL LTDA", "DADOS\\EMP08", 4, 8, 1, true},
+        // the other two.
+        {6, "REDE ALFA MATRIZ LTDA", "DADOS\\EMP06", 4, 6, 2, true},
+        {7, "REDE ALFA LOJA CENTRO LTDA", "DADOS\\EMP07", 4, 7, 2, true},
+        {8, "REDE ALFA LOJA SUL LTDA", "DADOS\\EMP08", 4, 8, 2, true},
         // Installation 78: a client saved in branch 1 is copied into branch 3.
         {9, "COOPERATIVA VALE VERDE", "DADOS\\EMP09", 5, 9, 3, false, 78},
     };
