@@ -132,8 +132,9 @@ struct SaveExtensions {
     // Disarms it: after a refused post, and before each post of the kind repair.
     std::function<void()> disarmChangeLog;
     // Copies the saved client to other companies or branches where the installation
-    // asks for it; false when a copy failed, which ends the save's remaining steps.
-    std::function<bool(qint64 code)> mirrorClient;
+    // asks for it, showing each target in the window's caption; false when a copy failed,
+    // which ends the save's remaining steps.
+    std::function<bool(qint64 code, const std::function<void(const QString& caption)>& showCaption)> mirrorClient;
 };
 SaveExtensions& saveExtensions();
 

@@ -318,7 +318,7 @@ void SaveSequence::repairKinds()
 bool SaveSequence::mirror(qint64 code)
 {
     const SaveExtensions& ext = saveExtensions();
-    return !ext.mirrorClient || ext.mirrorClient(code);
+    return !ext.mirrorClient || ext.mirrorClient(code, [this](const QString& caption) { op_.showCaption(caption); });
 }
 
 }  // namespace clifor

@@ -35,6 +35,8 @@ public:
     virtual void showBox(QObject* control) = 0;
     // An empty house-number box shows "0" from now on.
     virtual void zeroHouseNumber(const QString& column) = 0;
+    // The window's caption while the saved client is copied elsewhere.
+    virtual void showCaption(const QString& caption) = 0;
 };
 
 // A box whose text the save reads into its column.

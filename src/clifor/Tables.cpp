@@ -1,5 +1,6 @@
 #include "clifor/Tables.h"
 
+#include "clifor/ChangeLog.h"
 #include "clifor/Rules.h"
 #include "store/Database.h"
 
@@ -180,6 +181,10 @@ TableDef cliforTable()
     byCity.name = QString::fromLatin1(kClientCityIndex);
     byCity.fields = {QStringLiteral("Filial"), QStringLiteral("CIDADE"), QStringLiteral("NOME")};
     def.indexes.append(byCity);
+    // The fiscal change log notes a row going into edit and logs the armed post.
+    def.onEdit = changeLogOnEdit;
+    def.beforePost = changeLogBeforePost;
+    def.afterPost = changeLogAfterPost;
     return def;
 }
 

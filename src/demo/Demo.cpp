@@ -1,5 +1,7 @@
 #include "demo/Demo.h"
 
+#include "clifor/ChangeLog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -57,6 +59,8 @@ const char* intervalOf(Kind kind)
 }
 
 const QDate kToday(2024, 5, 2);
+// The seed of the register the companies sharing their clients start with.
+constexpr unsigned kSharedRegisterSeed = 20240601u;
 
 void writeTextFile(const QString& path, const QString& text)
 {
@@ -126,8 +130,9 @@ void writeCatalogue(const QList<DemoCompany>& companies)
     shell::upgradeCatalogue(*db);
     for (const DemoCompany& c : companies)
         db->execute("UPDATE Empresa SET LOJA = :loja, MULTIEMPRESAS = :multi, CLIENTEUNICO = :unico, "
-                    "PRODUTOUNICO = :unico WHERE Codigo = :codigo",
-                    {{"loja", c.loja}, {"multi", companies.size() > 1}, {"unico", false}, {"codigo", c.codigo}});
+                    "PRODUTOUNICO = :produto WHERE Codigo = :codigo",
+                    {{"loja", c.loja}, {"multi", companies.size() > 1}, {"unico", c.clienteUnico}, {"produto", false},
+                     {"codigo", c.codigo}});
 }
 
 // The suite's login database: groups of operators per branch and the permissions
@@ -251,7 +256,7 @@ struct CompanyWriter {
             const QString name = b == 1 ? "MATRIZ - " + QString(city.nome).toUpper()
                                         : "FILIAL " + QString(city.nome).toUpper();
             filiais << Row{{"Filial", b},
-                           {"FATMODNF", installationOf(b)},
+                           {"FATMODNF", company.fatModNf ? company.fatModNf : installationOf(b)},
                            {"NOME", name},
                            {"FIL_ENDERE", sample.street()},
                            {"FIL_NUMERO", sample.number(10, 3000)},
@@ -386,6 +391,25 @@ struct CompanyWriter {
             }
             limits << limit;
         }
+        if (company.fatModNf == 78 && company.branches >= 3) {
+            // Branch 3 holds the copies of branch 1's clients that its saves made (their
+            // complements and code intervals as the register keeps them there).
+            const auto ofBranch = [](int filial) { return [filial](const Row& r) { return r.value("Filial").toInt() == filial; }; };
+            for (QList<Row>* rows : {&clifor, &clifor2, &contacts, &bankAccounts, &limits}) {
+                rows->removeIf(ofBranch(3));
+                if (rows == &contacts || rows == &bankAccounts)
+                    continue;
+                QList<Row> copies;
+                for (const Row& r : *rows) {
+                    if (ofBranch(1)(r)) {
+                        Row copy = r;
+                        copy.insert("Filial", 3);
+                        copies << copy;
+                    }
+                }
+                *rows << copies;
+            }
+        }
         writeRows(db, "Vendedor", vendedores);
         writeRows(db, "Estniv2", productGroups);
         writeRows(db, "CLIFOR", clifor);
@@ -434,6 +458,31 @@ struct CompanyWriter {
             c.insert("CRISMA", c.contains("CR_DATA") ? "S" : " ");
             children << c;
         }
+    // The fiscal change log of a few clients of branch 1: the contents they had before
+    // changes on two earlier days.
+    void writeChangeLog()
+    {
+        QList<Row> rows;
+        for (int code = 1; code <= 3; ++code) {
+            const QDate first = kToday.addDays(-90 + 7 * code);
+            const QDate second = kToday.addDays(-code);
+            rows << Row{{"Filial", 1},
+                        {"Cod_Clifor", code},
+                        {"Dt_Altera", first},
+                        {"AnoMes", clifor::anoMes(first)},
+                        {"Nome", sample.personName().toUpper()},
+                        {"Endereco", sample.street()},
+                        {"Numero", QString::number(sample.number(1, 4999))},
+                        {"Bairro", sample.district()},
+                        {"Complemento", "Vazio"}}
+                 << Row{{"Filial", 1},
+                        {"Cod_Clifor", code},
+                        {"Dt_Altera", second},
+                        {"AnoMes", clifor::anoMes(second)},
+                        {"Ie", sample.stateRegistration()},
+                        {"Cnpj", code == 2 ? checkedCnpj(sample) : QString("Vazio")}};
+        }
+        writeRows(db, "Sped_AlteraClifor", rows);
     }
 
     void writeParty(int filial, int code, Kind kind, QList<Row>& clifor, QList<Row>& clifor2, QList<Row>& contacts)
@@ -578,6 +627,13 @@ QList<DemoCompany> demoCompanies()
         {3, "AGROPECUARIA SAO JOAO LTDA", "DADOS\\EMP03", 2, 3, 2},
         {4, "PANIFICADORA BOA MASSA ME", "DADOS\\EMP04", 2, 4, 2},
         {5, "TECNOSUL SERVICOS LTDA", "DADOS\\EMP05", 3, 5, 3},
+        // One client register shared by three companies: a client saved in one appears in
+        // the other two.
+        {6, "REDE ALFA MATRIZ LTDA", "DADOS\\EMP06", 4, 6, 2, true},
+        {7, "REDE ALFA LOJA CENTRO LTDA", "DADOS\\EMP07", 4, 7, 2, true},
+        {8, "REDE ALFA LOJA SUL LTDA", "DADOS\\EMP08", 4, 8, 2, true},
+        // Installation 78: a client saved in branch 1 is copied into branch 3.
+        {9, "COOPERATIVA VALE VERDE", "DADOS\\EMP09", 5, 9, 3, false, 78},
     };
 }
 
@@ -611,13 +667,16 @@ void createInstallation()
     for (const DemoCompany& c : companies) {
         const QString dir = shell::companyDataDir(c.diretorio);
         QDir().mkpath(dir);
-        CompanyWriter w{Database::open(dir), c, sample, hashes, {}};
+        // Companies that share their clients start with the same register.
+        Sample shared(kSharedRegisterSeed);
+        CompanyWriter w{Database::open(dir), c, c.clienteUnico ? shared : sample, hashes, {}};
         w.createTables();
         store::Transaction tx(w.db);
         w.writeBranches();
         w.writeLogins();
         w.writeLookups();
         w.writeRegister();
+        w.writeChangeLog();
         contacts::fillDemoEquipment(w.db);
         contacts::fillDemoContacts(w.db, kToday);
         fillDemoReceivables(w.db, c.branches, sample, kToday);

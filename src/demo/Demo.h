@@ -15,6 +15,8 @@ struct DemoCompany {
     int grupo;
     int loja;           // 0: the main company
     int branches;
+    bool clienteUnico = false;  // shares its clients with the other companies that do
+    int fatModNf = 0;           // the installation of every branch
 };
 QList<DemoCompany> demoCompanies();
 

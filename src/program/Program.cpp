@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "clifor/DMClifor.h"
+#include "clifor/Mirror.h"
+#include "clifor/ui/ConsultaLogAlteracao.h"
 #include "clifor/Tables.h"
 #include "clifor/ui/CadastroCliFor.h"
 #include "clifor/ui/CadastroCliForTour.h"
@@ -99,6 +101,7 @@ void createStartupObjects()
     TfoPrimeiroUso::createDemo() = [] { demo::createInstallation(); };
     reports::foTipoImpr = new reports::TfoTipoImpr;  // kept for the run: the last choice stays
     new clifor::TDMClifor;
+    clifor::installSaveFollowUps();
     new clifor::TLimiteCodigo;
     new TDMFilial;
     new TMenuFilial;
@@ -202,6 +205,7 @@ void registerTourSteps()
     clifor::registerLimiteCodigoTourStep();
     clifor::registerCadastroCliForTourSteps();
     clifor::registerSideWindowTourSteps();
+    clifor::registerConsultaLogAlteracaoTourStep();
     consult::registerClientSearchTourSteps();
     consult::registerInfCadastraisTourSteps();
     consult::registerBillsTourSteps();

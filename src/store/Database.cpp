@@ -422,6 +422,14 @@ PostHook Database::afterPostHook(const QString& table) const
     return it == d->createdHere.constEnd() ? PostHook() : it->afterPost;
 }
 
+PostHook Database::editHook(const QString& table) const
+{
+    if (const TableDef* def = SchemaRegistry::global().lookup(table))
+        return def->onEdit;
+    auto it = d->createdHere.constFind(TableDef::canonicalName(table));
+    return it == d->createdHere.constEnd() ? PostHook() : it->onEdit;
+}
+
 void Database::setTrace(std::function<void(const QString&)> trace)
 {
     d->backend->trace = std::move(trace);

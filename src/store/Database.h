@@ -76,6 +76,7 @@ public:
     // The hooks to run for a post of the table (the registry's, else those given to createTable).
     PostHook beforePostHook(const QString& table) const;
     PostHook afterPostHook(const QString& table) const;
+    PostHook editHook(const QString& table) const;  // run when a row goes into edit
 
     // Diagnostics: every statement the store prepares on this database is passed to `trace`;
     // queryPlan gives the engine's plan for a statement (tests assert that indexes are used).

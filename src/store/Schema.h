@@ -54,6 +54,9 @@ struct TableDef {
     QList<IndexDef> indexes;
     PostHook beforePost;
     PostHook afterPost;
+    // Run when a cursor has put a row of the table into edit: the row is locked and its
+    // values, read afresh, are the cursor's. Throwing store::Error takes the row out of edit.
+    PostHook onEdit;
 
     const FieldDef* field(const QString& name) const;  // case-insensitive; nullptr when absent
     const IndexDef* index(const QString& name) const;  // case-insensitive; nullptr when absent

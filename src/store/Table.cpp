@@ -620,6 +620,14 @@ void Table::edit()
     d->editValues = fresh->values;
     d->modified = QVector<bool>(d->def.fields.size(), false);
     d->state = CursorState::Edit;
+    if (PostHook hook = d->db->editHook(d->def.sqlName())) {
+        try {
+            hook(*this);
+        } catch (...) {
+            cancel();
+            throw;
+        }
+    }
     emit stateChanged(d->state);
 }
 

@@ -578,15 +578,16 @@ TEST_F(Gravar, LaterPartsArePluggedInAroundThePosts)
         calls << "arm:" + clifor::DMClifor->clifor().value("NOME").toString();
     };
     clifor::saveExtensions().disarmChangeLog = [&] { calls << "disarm"; };
-    clifor::saveExtensions().mirrorClient = [&](qint64 code) {
+    clifor::saveExtensions().mirrorClient = [&](qint64 code, const auto&) {
         calls << "mirror:" + QString::number(code);
         return false;  // a copy failed: the caption and the positioning are left out
     };
     TFoCadastroCliFor* w = alterCode(20);
     type(w, "NOME", "ANA MARIA");
     click(w->BtnGravar);
-    // One disarm before each of the two kind repairs.
-    EXPECT_EQ(calls, QStringList({"arm:ANA MARIA", "disarm", "disarm", "mirror:20"}));
+    // Armed when the alteration began and again for the save's post; one disarm before
+    // each of the two kind repairs.
+    EXPECT_EQ(calls, QStringList({"arm:ANA COSTA", "arm:ANA MARIA", "disarm", "disarm", "mirror:20"}));
     EXPECT_EQ(column(20, "NOME").toString(), "ANA MARIA");
     EXPECT_NE(w->windowTitle(), "Cadastro de Clientes");
 }

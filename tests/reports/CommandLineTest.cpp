@@ -149,7 +149,7 @@ TEST_F(CommandLineTest, RefusalsAndWrongUsageEndWithCode2AndRunNoReport)
          {"teste", "--empresa", "2", "--filial", "2", "--usuario", "999999", "--saida", saida(), "--texto", "x"},
          "vendas"},
         {"unknown company",
-         {"teste", "--empresa", "9", "--filial", "1", "--usuario", "000012", "--saida", saida(), "--texto", "x"},
+         {"teste", "--empresa", "99", "--filial", "1", "--usuario", "000012", "--saida", saida(), "--texto", "x"},
          "vendas"},
         {"unknown branch",
          {"teste", "--empresa", "2", "--filial", "7", "--usuario", "000012", "--saida", saida(), "--texto", "x"},

@@ -5,6 +5,8 @@
 #include <QSet>
 
 #include "ShellFixture.h"
+#include "clifor/Mirror.h"
+#include "clifor/Register.h"
 #include "common/Parameters.h"
 #include "common/Permissions.h"
 #include "common/passwords/PasswordHash.h"
@@ -14,8 +16,10 @@
 #include "desktop/Paths.h"
 #include "shell/BranchTables.h"
 #include "shell/CompanySelection.h"
+#include "shell/LoginContext.h"
 #include "store/Database.h"
 #include "store/Query.h"
+#include "store/Table.h"
 
 namespace {
 
@@ -134,6 +138,69 @@ TEST_F(DemoInstallationTest, EveryCompanyHasEveryTableAndALoginThatWorks)
     }
 
     EXPECT_THROW(demo::createInstallation(), std::runtime_error);
+}
+
+// The demo's companies that share their clients, and its installation 78 company, are ready
+// for a client to be copied: a new client of one appears in the others, and an alteration
+// at branch 1 replaces the copy in branch 3.
+TEST_F(DemoInstallationTest, SharedClientsAndTheBranchCopyWork)
+{
+    demo::createInstallation();
+    const auto catalogue = shell::catalogueDatabase();
+    auto nameOf = [](const std::shared_ptr<store::Database>& db, int filial, int code) {
+        store::Query q(db, "SELECT NOME FROM CLIFOR WHERE Filial = :f AND Cod_Clifor = :c");
+        q.bind("f", filial);
+        q.bind("c", code);
+        q.exec();
+        return q.eof() ? QString() : q.value("NOME").toString();
+    };
+    auto addClient = [](const std::shared_ptr<store::Database>& db, int filial, int code, const QString& nome) {
+        store::Table t(db, "CLIFOR.DB");
+        t.open();
+        t.insert();
+        for (const auto& [column, value] : QList<std::pair<QString, QVariant>>{
+                 {"Filial", filial}, {"Cod_Clifor", code}, {"NOME", nome}, {"ESTADO", "RS"}, {"Cod_Pais", "1058"}})
+            t.setValue(column, value);
+        t.post();
+    };
+    shell::LoginContext& ctx = shell::loginContext();
+
+    // The group sharing its clients, chosen at start; the operator works in its second company.
+    const QList<CompanyRow> shared = shell::readCatalogue(*catalogue, 4);
+    ASSERT_EQ(shared.size(), 3);
+    for (const CompanyRow& c : shared)
+        EXPECT_TRUE(c.clienteUnico) << c.nome.toStdString();
+    ctx.reset();
+    shell::applyCompanySelection(ctx, shared, 1, true, shared.size(), "4");
+    ctx.Filial = 1;
+    std::shared_ptr<store::Database> dbs[3];
+    for (int i = 0; i < 3; ++i)
+        dbs[i] = store::Database::open(shell::companyDataDir(shared[i].diretorio));
+    EXPECT_EQ(nameOf(dbs[0], 1, 5), nameOf(dbs[1], 1, 5)) << "the shared registers start alike";
+    addClient(dbs[1], 1, 777777, "CLIENTE NOVO");
+    clifor::RegisterOperation() = "I";
+    EXPECT_TRUE(clifor::MirrorClient(777777, nullptr));
+    EXPECT_EQ(nameOf(dbs[0], 1, 777777), "CLIENTE NOVO");
+    EXPECT_EQ(nameOf(dbs[2], 1, 777777), "CLIENTE NOVO");
+
+    // Installation 78, branch 1.
+    const QList<CompanyRow> coop = shell::readCatalogue(*catalogue, 5);
+    ASSERT_EQ(coop.size(), 1);
+    ctx.reset();
+    shell::applyCompanySelection(ctx, coop, 0, true, 1, "5");
+    ctx.Filial = 1;
+    auto db = store::Database::open(ctx.DirDados);
+    const auto installation = rows(db, "SELECT DISTINCT FATMODNF FROM Filial");
+    ASSERT_EQ(installation.size(), 1);
+    ctx.FatModNf = installation[0].value("fatmodnf").toInt();
+    EXPECT_EQ(ctx.FatModNf, 78);
+    EXPECT_EQ(nameOf(db, 3, 1), nameOf(db, 1, 1)) << "branch 3 holds branch 1's clients";
+    db->execute("UPDATE CLIFOR SET NOME = 'NOME ALTERADO' WHERE Filial = 1 AND Cod_Clifor = 1");
+    clifor::RegisterOperation() = "A";
+    EXPECT_TRUE(clifor::MirrorClient(1, nullptr));
+    EXPECT_EQ(nameOf(db, 3, 1), "NOME ALTERADO");
+    clifor::RegisterOperation().clear();
+    ctx.reset();
 }
 
 TEST_F(DemoInstallationTest, LargeRegisterContinuesInTheNextBranchWhenCodesRunOut)

@@ -498,6 +498,45 @@ TEST_F(CursorTest, PostHooksRunForEveryCursor)
     EXPECT_EQ(walk(a, "Nome"), QStringList({"ANA", "BIA"}));
 }
 
+// The edit hook sees what is stored when the row goes into edit, not what the cursor read
+// before; a hook that throws leaves the row out of edit and free for another cursor.
+TEST_F(CursorTest, EditHookSeesTheStoredRowAndCanRefuse)
+{
+    TableDef def = storetest::peopleDef("Edicoes.db");
+    QStringList seen;
+    bool refuse = false;
+    def.onEdit = [&](Table& t) {
+        seen << t.value("Nome").toString();
+        if (refuse)
+            throw Error(Error::Kind::General, "Edicao recusada");
+    };
+    SchemaRegistry::global().add(def);
+    ASSERT_TRUE(db->createTable("Edicoes.db"));
+    Table a(db, "Edicoes");
+    a.open();
+    a.insert();
+    a.setValue("Filial", 1);
+    a.setValue("Codigo", 1);
+    a.setValue("Nome", "ana");
+    a.post();  // an insert is no edit
+    EXPECT_TRUE(seen.isEmpty());
+
+    Table b(db, "Edicoes");
+    b.open();
+    ASSERT_TRUE(b.findKey({1, 1}));
+    b.edit();
+    b.setValue("Nome", "bia");
+    b.post();
+    refuse = true;
+    EXPECT_THROW(a.edit(), Error);  // a still shows "ana"; the hook sees "bia"
+    EXPECT_EQ(a.state(), CursorState::Browse);
+    refuse = false;
+    b.edit();  // the refused edit left no lock behind
+    EXPECT_EQ(b.state(), CursorState::Edit);
+    b.cancel();
+    EXPECT_EQ(seen, QStringList({"ana", "bia", "bia"}));
+}
+
 }  // namespace
 
 namespace {

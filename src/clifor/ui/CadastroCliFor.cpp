@@ -1,5 +1,7 @@
 #include "clifor/ui/CadastroCliFor.h"
 
+#include "clifor/Save.h"
+
 #include <utility>
 
 #include <QApplication>
@@ -845,6 +847,8 @@ void TFoCadastroCliFor::BtnAlterarClick()
         return;
     if (!common::EditaRegistro(t))
         return;
+    if (const auto& arm = saveExtensions().armChangeLog)
+        arm();  // the row's edit noted the tracked columns
     codConcAtStart_ = t.value(QStringLiteral("Cod_Conc")).toInt();
     vend1AtStart_ = t.value(QStringLiteral("Cod_Vend1")).toInt();
     limitAtEntry_ = t.value(QStringLiteral("LIMITCRED")).toDouble();

@@ -360,6 +360,7 @@ private:
     QString restoreConcept(int code) override;
     void showBox(QObject* control) override;
     void zeroHouseNumber(const QString& column) override;
+    void showCaption(const QString& caption) override;
     QLineEdit* box(const QString& column) const;
 
     void FormShow();

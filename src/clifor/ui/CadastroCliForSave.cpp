@@ -349,6 +349,12 @@ void TFoCadastroCliFor::zeroHouseNumber(const QString& column)
     box(column)->setText(QStringLiteral("0"));
 }
 
+void TFoCadastroCliFor::showCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+    QApplication::processEvents();  // seen while the copy runs
+}
+
 // What follows the posts, once both rows are committed: their failures undo nothing.
 void TFoCadastroCliFor::afterSave(qint64 code)
 {
