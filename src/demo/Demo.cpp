@@ -458,6 +458,8 @@ struct CompanyWriter {
             c.insert("CRISMA", c.contains("CR_DATA") ? "S" : " ");
             children << c;
         }
+    }
+
     // The fiscal change log of a few clients of branch 1: the contents they had before
     // changes on two earlier days.
     void writeChangeLog()
