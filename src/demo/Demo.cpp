@@ -11,6 +11,8 @@
 #include "common/TextRoutines.h"
 #include "contacts/ContactLog.h"
 #include "contacts/EquipmentTables.h"
+#include "contacts/Measurements.h"
+#include "demo/GarmentPictures.h"
 #include "demo/Receivables.h"
 #include "demo/RowWriter.h"
 #include "demo/SampleData.h"
@@ -506,6 +508,7 @@ void createInstallation()
     const QList<DemoCompany> companies = demoCompanies();
     writeCatalogue(companies);
     writeSuiteFiles(companies);
+    writeGarmentPictures(desktop::Paths::suiteDir());
     Sample sample;
     Hashes hashes;
     for (const DemoCompany& c : companies) {
@@ -520,6 +523,7 @@ void createInstallation()
         w.writeRegister();
         contacts::fillDemoEquipment(w.db);
         contacts::fillDemoContacts(w.db, kToday);
+        contacts::fillDemoMeasurements(w.db, kToday);
         fillDemoReceivables(w.db, c.branches, sample, kToday);
         tx.commit();
     }

@@ -20,6 +20,7 @@
 #include "consult/ClientSearch.h"
 #include "contacts/ContactTables.h"
 #include "contacts/EquipmentTables.h"
+#include "contacts/Measurements.h"
 #include "contacts/ui/ContatoCliente.h"
 #include "contacts/ui/EquipmentMenu.h"
 #include "contacts/ui/RamoAtividade.h"
@@ -80,6 +81,7 @@ void registerAllTables()
     clifor::registerTables();
     contacts::registerEquipmentTables();
     contacts::registerContactTables();
+    contacts::registerMeasurementTables();
 }
 
 void createStartupObjects()
