@@ -363,6 +363,24 @@ Ticket buildTicket(TicketKind kind, const QVariantMap& sheet, const TicketClient
     return t;
 }
 
+std::optional<TicketClient> firstClientWithSheets(const std::shared_ptr<store::Database>& sheets,
+                                                  const std::shared_ptr<store::Database>& clients, int filial)
+{
+    store::Query first(sheets, QStringLiteral("SELECT MIN(Cod_clifor) FROM Clifor_MedidasConfec WHERE Filial = :fil"));
+    first.bind(QStringLiteral("fil"), filial);
+    first.exec();
+    if (first.eof() || first.value(0).isNull())
+        return std::nullopt;
+    TicketClient client{first.value(0).toInt(), {}};
+    store::Query name(clients, QStringLiteral("SELECT NOME FROM CLIFOR WHERE Filial = :fil AND Cod_Clifor = :cli"));
+    name.bind(QStringLiteral("fil"), filial);
+    name.bind(QStringLiteral("cli"), client.code);
+    name.exec();
+    if (!name.eof())
+        client.name = name.value(0).toString();
+    return client;
+}
+
 void fillDemoMeasurements(const std::shared_ptr<store::Database>& db, const QDate& today)
 {
     createMeasurementTables(*db);

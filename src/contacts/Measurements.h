@@ -80,6 +80,11 @@ struct TicketClient {
 Ticket buildTicket(TicketKind kind, const QVariantMap& sheet, const TicketClient& client,
                    const std::optional<QString>& salesperson);
 
+// The first client of the branch (by code) that has sheets, with its name read from
+// `clients` (where CLIFOR.DB is); nothing when no client of the branch has one.
+std::optional<TicketClient> firstClientWithSheets(const std::shared_ptr<store::Database>& sheets,
+                                                  const std::shared_ptr<store::Database>& clients, int filial);
+
 // The demonstration sheets: a few clients of branch 1 with sheets, and the colours.
 void fillDemoMeasurements(const std::shared_ptr<store::Database>& db, const QDate& today);
 

@@ -23,6 +23,7 @@
 #include "contacts/Measurements.h"
 #include "contacts/ui/ContatoCliente.h"
 #include "contacts/ui/EquipmentMenu.h"
+#include "contacts/ui/MedidasConfec.h"
 #include "contacts/ui/RamoAtividade.h"
 #include "consult/ui/PesquisaCliForTour.h"
 #include "desktop/Dates.h"
@@ -190,6 +191,7 @@ void registerTourSteps()
     contacts::registerEquipmentTourSteps();
     contacts::registerRamoAtividadeTourSteps();
     contacts::registerContactTourSteps();
+    contacts::registerMeasurementTourSteps();
     reports::registerReportsTourSteps();
     reports::registerPrintTourSteps();
 }

@@ -139,4 +139,7 @@ extern TFoCadastroCliFor_MedidasConfec* FoCadastroCliFor_MedidasConfec;
 // shown modally and destroyed when closed.
 void CadastroMedidasConfec(int filial, int client, const QString& clientName, QWidget* parent = nullptr);
 
+// The tour's pictures of the window and of its three tickets.
+void registerMeasurementTourSteps();
+
 }  // namespace contacts
