@@ -75,6 +75,7 @@ TFoCadastroCliFor_MedidasConfec::TFoCadastroCliFor_MedidasConfec(int filial, int
       clientName_(clientName),
       sheets_(db_, kSheets)
 {
+    registerMeasurementTables();  // the boxes take their widths from the table's definition
     setObjectName(QStringLiteral("FoCadastroCliFor_MedidasConfec"));
     setWindowTitle(QStringLiteral("Zelvar - Cadastro de Medidas P/ Confecção :"));
     new common::EnterMovesFocus(this);
