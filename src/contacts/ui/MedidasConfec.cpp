@@ -82,7 +82,13 @@ TFoCadastroCliFor_MedidasConfec::TFoCadastroCliFor_MedidasConfec(int filial, int
     buildWindow();
 }
 
-TFoCadastroCliFor_MedidasConfec::~TFoCadastroCliFor_MedidasConfec() = default;
+TFoCadastroCliFor_MedidasConfec::~TFoCadastroCliFor_MedidasConfec()
+{
+    // The boxes go after the window's own members: a box losing the focus as it goes
+    // must not reach them.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 std::function<void(const Ticket&)>& TFoCadastroCliFor_MedidasConfec::ticketPreview()
 {
