@@ -14,6 +14,8 @@
 #include "contacts/ContactLog.h"
 #include "contacts/EquipmentTables.h"
 #include "contacts/SideTables.h"
+#include "contacts/Measurements.h"
+#include "demo/GarmentPictures.h"
 #include "demo/Receivables.h"
 #include "demo/RowWriter.h"
 #include "demo/SampleData.h"
@@ -664,6 +666,7 @@ void createInstallation()
     const QList<DemoCompany> companies = demoCompanies();
     writeCatalogue(companies);
     writeSuiteFiles(companies);
+    writeGarmentPictures(desktop::Paths::suiteDir());
     Sample sample;
     Hashes hashes;
     for (const DemoCompany& c : companies) {
@@ -681,6 +684,7 @@ void createInstallation()
         w.writeChangeLog();
         contacts::fillDemoEquipment(w.db);
         contacts::fillDemoContacts(w.db, kToday);
+        contacts::fillDemoMeasurements(w.db, kToday);
         fillDemoReceivables(w.db, c.branches, sample, kToday);
         contacts::fillDemoSideRegisters(w.db, kToday);
         tx.commit();

@@ -26,8 +26,10 @@
 #include "contacts/ContactTables.h"
 #include "contacts/EquipmentTables.h"
 #include "contacts/SideTables.h"
+#include "contacts/Measurements.h"
 #include "contacts/ui/ContatoCliente.h"
 #include "contacts/ui/EquipmentMenu.h"
+#include "contacts/ui/MedidasConfec.h"
 #include "contacts/ui/RamoAtividade.h"
 #include "consult/ui/InfCadastrais.h"
 #include "consult/ui/ConsDupliCliForTour.h"
@@ -90,6 +92,7 @@ void registerAllTables()
     contacts::registerEquipmentTables();
     contacts::registerContactTables();
     contacts::registerSideRegisterTables();
+    contacts::registerMeasurementTables();
 }
 
 void createStartupObjects()
@@ -212,6 +215,7 @@ void registerTourSteps()
     contacts::registerEquipmentTourSteps();
     contacts::registerRamoAtividadeTourSteps();
     contacts::registerContactTourSteps();
+    contacts::registerMeasurementTourSteps();
     reports::registerReportsTourSteps();
     reports::registerPrintTourSteps();
 }

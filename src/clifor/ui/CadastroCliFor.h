@@ -77,6 +77,7 @@ public:
     QPushButton* BtnPesqAvancada = nullptr;
     QPushButton* BtnPesquisaCodigo = nullptr;  // pick list of the branch's clients
     QTableView* DBGrid1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;  // the list's right-click menu
 
     // Record tabs
     QLabel* LbCgcFormatado = nullptr;
@@ -218,6 +219,8 @@ public:
     static common::SelectionSource clientPickSource();
     // "Imprimir": the list through the standard report.
     void BtnImprimirClick();
+    // "Cadastro de Medidas p/ Confecção": the current client's measurement sheets.
+    void MedidasConfecClick();
 
     // Where the list layout is kept between openings.
     static QString layoutFile();
@@ -248,6 +251,7 @@ private:
     enum class ListBranch { All, Login, Accounts };
 
     void buildList();
+    void buildListMenu();
     void buildEndereco();
     void buildComplementares();
     void buildObservacoes();

@@ -227,6 +227,7 @@ void TFoCadastroCliFor::buildList()
     for (int column = 0; column < 3; ++column)
         DBGrid1->setItemDelegateForColumn(column, grey);
     TabLista->layout()->addWidget(DBGrid1);
+    buildListMenu();
 
     connect(CbOrdem, &QComboBox::currentTextChanged, this, [this] { CbOrdemChange(); });
     connect(CbSituacao, &QComboBox::activated, this, [this] { CbSituacaoClick(); });
