@@ -52,15 +52,12 @@ void TFoCadastroCliFor::buildSideWindows()
     if (auto* tab = qobject_cast<QBoxLayout*>(TabEndereco->layout()))
         tab->insertLayout(std::max(tab->count() - 1, 0), bar);  // above the closing stretch
 
-    // The list's right-click menu.
-    PopupLista = new QMenu(DBGrid1);
-    PopupLista->setObjectName(QStringLiteral("PopupLista"));
+    // The list's right-click menu (made with the list) gets its entry; the entry is
+    // enabled for the current row each time the menu opens.
+    PopupLista = PopupMenu1;
     MnCondPgtoCFOP = PopupLista->addAction(QStringLiteral("Cadastro de Cond. Pgto. por CFOP"));
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupListaPopup();
-        PopupLista->popup(DBGrid1->viewport()->mapToGlobal(at));
-    });
+    MnCondPgtoCFOP->setObjectName(QStringLiteral("CadastroCondPgtoCFOP1"));
+    connect(PopupLista, &QMenu::aboutToShow, this, [this] { PopupListaPopup(); });
 
     connect(BtnMaisEmails, &QPushButton::clicked, this, [this] { BtnMaisEmailsClick(); });
     connect(BtnMaisEnderecos, &QPushButton::clicked, this, [this] { BtnMaisEnderecosClick(); });
