@@ -1,5 +1,7 @@
 #include "clifor/Tables.h"
 
+#include <utility>
+
 #include "clifor/Rules.h"
 #include "store/Database.h"
 
@@ -180,6 +182,15 @@ TableDef cliforTable()
     byCity.name = QString::fromLatin1(kClientCityIndex);
     byCity.fields = {QStringLiteral("Filial"), QStringLiteral("CIDADE"), QStringLiteral("NOME")};
     def.indexes.append(byCity);
+    for (const auto& [name, fields] :
+         {std::pair{kStateCityNameIndex, QStringList{"Filial", "ESTADO", "CIDADE", "NOME", "Cod_Clifor"}},
+          std::pair{kCityStateNameIndex, QStringList{"Filial", "CIDADE", "ESTADO", "NOME", "Cod_Clifor"}}}) {
+        IndexDef byPlace;
+        byPlace.name = QString::fromLatin1(name);
+        byPlace.fields = fields;
+        byPlace.caseInsensitive = false;
+        def.indexes.append(byPlace);
+    }
     return def;
 }
 

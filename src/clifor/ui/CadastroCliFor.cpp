@@ -116,6 +116,7 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent)
     PageControl1 = new QTabWidget(this);
     layout->addWidget(PageControl1, 1);
     buildList();
+    buildListMenu();
     buildEndereco();
     buildComplementares();
     buildObservacoes();

@@ -17,6 +17,7 @@ class QDate;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -72,6 +73,7 @@ public:
     QPushButton* BtnPesqAvancada = nullptr;
     QPushButton* BtnPesquisaCodigo = nullptr;  // pick list of the branch's clients
     QTableView* DBGrid1 = nullptr;
+    QMenu* PopupLista = nullptr;  // the list's right-click menu
 
     // Record tabs
     QLabel* LbCgcFormatado = nullptr;
@@ -138,6 +140,10 @@ public:
     static common::SelectionSource clientPickSource();
     // "Imprimir": the list through the standard report.
     void BtnImprimirClick();
+    // The list menu's "Relatórios" › "Cadastro - Completo" and › "Por Cidade": the reports
+    // of the client side, opened without blocking (CadastroCliForReports.cpp).
+    void RelCadastroCompletoClick();
+    void RelPorCidadeClick();
 
     // Where the list layout is kept between openings.
     static QString layoutFile();
@@ -168,6 +174,7 @@ private:
     enum class ListBranch { All, Login, Accounts };
 
     void buildList();
+    void buildListMenu();
     void buildEndereco();
     void buildComplementares();
     void buildObservacoes();
