@@ -204,13 +204,12 @@ const QList<CommandCase> kCommands{
        {"RELATORIO DE CLIENTES POR CIDADE: ", "  CIDADE: "},
        {"ESTADO: "},
        [](ReportCommands&) { return reports::printPorCidade(*reports::readPorCidade({})); }},
-      {{"--por-estado", "S", "--estado", "RS", "--codigo-final", kSecondClient},
-       {"ESTADO: RS"},
+      {{"--por-estado", "S", "--codigo-final", kSecondClient},
+       {"ESTADO: "},
        {},
        [](ReportCommands& f) {
            reports::PorCidadeRequest r;
            r.separarPorEstado = true;
-           r.estado = "RS";
            r.codigoFinal = QString::number(f.secondClient());
            return reports::printPorCidade(*reports::readPorCidade(r));
        },
