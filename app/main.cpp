@@ -9,8 +9,10 @@
 #include "demo/Demo.h"
 #include "desktop/Paths.h"
 #include "reports/Agenda.h"
+#include "reports/CadastroCompleto.h"
 #include "reports/CommandLine.h"
 #include "reports/FichaCliente.h"
+#include "reports/PorCidade.h"
 #include "reports/PorEquipamento.h"
 #include "reports/PorVendedor.h"
 #include "reports/ui/PrintGraphic.h"
@@ -142,6 +144,8 @@ int runReport(int argc, char** argv, const QStringList& args, int reportAt)
     reports::registerPorVendedorCommand();
     reports::registerPorEquipamentoCommand();
     reports::registerFichaClienteCommand();
+    reports::registerCadastroCompletoCommand();
+    reports::registerPorCidadeCommand();
     reports::CommandLineEnvironment env;
     env.registerTables = [] { program::registerAllTables(); };
     env.readPasswordLine = [] {

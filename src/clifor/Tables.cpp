@@ -1,6 +1,8 @@
 #include "clifor/Tables.h"
 
 #include "clifor/ChangeLog.h"
+#include <utility>
+
 #include "clifor/Rules.h"
 #include "store/Database.h"
 
@@ -185,6 +187,15 @@ TableDef cliforTable()
     def.onEdit = changeLogOnEdit;
     def.beforePost = changeLogBeforePost;
     def.afterPost = changeLogAfterPost;
+    for (const auto& [name, fields] :
+         {std::pair{kStateCityNameIndex, QStringList{"Filial", "ESTADO", "CIDADE", "NOME", "Cod_Clifor"}},
+          std::pair{kCityStateNameIndex, QStringList{"Filial", "CIDADE", "ESTADO", "NOME", "Cod_Clifor"}}}) {
+        IndexDef byPlace;
+        byPlace.name = QString::fromLatin1(name);
+        byPlace.fields = fields;
+        byPlace.caseInsensitive = false;
+        def.indexes.append(byPlace);
+    }
     return def;
 }
 

@@ -20,6 +20,10 @@ void registerTables();
 
 // CLIFOR's order (branch, city, name), compared with case.
 inline constexpr const char* kClientCityIndex = "Filial/Cidade";
+// CLIFOR's orders (branch, state, city, name, code) and (branch, city, state, name, code),
+// compared with case: the clients-by-city listing walks them.
+inline constexpr const char* kStateCityNameIndex = "Filial/Estado/Cidade/Nome";
+inline constexpr const char* kCityStateNameIndex = "Filial/Cidade/Estado/Nome";
 
 // The code-interval table, one row per branch. Declared once, here; other
 // modules that keep it open (the branch data) take this definition.

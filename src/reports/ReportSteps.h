@@ -25,6 +25,8 @@ std::optional<int> typedInteger(const QString& text);
 // A day/month/year date, day first; otherwise "'x' is not a valid date" and nullopt.
 std::optional<QDate> typedDate(const QString& text);
 QString notADateMessage(const QString& text);
+// A code range whose start lies after its end.
+inline const QString kCodigoInicialMaior = QStringLiteral("O código inicial é maior que o código final!");
 
 // A failure of the data store while a listing is read: the error dialog with the
 // listing's fixed prefix followed by the store's own text.

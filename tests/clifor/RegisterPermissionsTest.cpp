@@ -5,7 +5,12 @@
 
 #include <functional>
 
+#include <QAction>
+#include <QMenu>
+
 #include "common/Permissions.h"
+#include "reports/ui/RelCadCliFor.h"
+#include "reports/ui/RelClientesPorCidade.h"
 
 namespace {
 
@@ -177,6 +182,53 @@ TEST_F(RegisterPermissions, EachPermissionAndBlockGovernsItsAction)
         TFoCadastroCliFor* w = openWith(blocked ? QStringList{"Bloqueia(o)EditCredClifor"} : QStringList{});
         EXPECT_EQ(w->fieldControl("LIMITCRED")->isEnabled(), !blocked);
     }
+}
+
+// The list menu's "Relatórios" opens the full register report and the clients by city,
+// each only with its permission, setting the reports' selector to the client side first.
+TEST_F(RegisterPermissions, TheListMenuOpensTheReportsWithTheirPermission)
+{
+    insertRow(login, "permissoes", {{"NomePermissao", "AcessoRelCadCompletoClientes"}, {"DescPermissao", "Cadastro completo"}});
+    insertRow(login, "permissoes", {{"NomePermissao", "AcessoRelCadClientesPorCidade"}, {"DescPermissao", "Por cidade"}});
+    struct Case {
+        const char* action;
+        QString permission, desc;
+        std::function<QWidget*()> window;
+    };
+    const Case cases[] = {
+        {"MnRelCadastroCompleto", "AcessoRelCadCompletoClientes", "Cadastro completo",
+         [] { return static_cast<QWidget*>(reports::FoRelCadCliFor); }},
+        {"MnRelPorCidade", "AcessoRelCadClientesPorCidade", "Por cidade",
+         [] { return static_cast<QWidget*>(reports::foRelClientesPorCidade); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        TFoCadastroCliFor* w = openWith({});
+        auto* relatorios = w->PopupLista->findChild<QMenu*>("MnRelatorios");
+        ASSERT_NE(relatorios, nullptr);
+        EXPECT_EQ(relatorios->title(), "Relatórios");
+        auto* action = relatorios->findChild<QAction*>(c.action);
+        ASSERT_NE(action, nullptr);
+        clifor::relatorioCliFor() = "1";
+        expectRefusal(c.permission, c.desc);
+        action->trigger();
+        EXPECT_TRUE(dialogs.allUsed());
+        EXPECT_EQ(c.window(), nullptr);
+        EXPECT_EQ(clifor::relatorioCliFor(), "1");
+
+        w = openWith({c.permission});
+        relatorios = w->PopupLista->findChild<QMenu*>("MnRelatorios");
+        relatorios->findChild<QAction*>(c.action)->trigger();
+        ASSERT_NE(c.window(), nullptr);
+        EXPECT_TRUE(c.window()->isVisible());
+        EXPECT_FALSE(c.window()->isModal());
+        EXPECT_EQ(clifor::relatorioCliFor(), "0");
+        delete c.window();
+    }
+    QStringList captions;
+    for (const QAction* a : clifor::FoCadastroCliFor->PopupLista->findChild<QMenu*>("MnRelatorios")->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, QStringList({"Cadastro - Completo", "Por Cidade"}));
 }
 
 }  // namespace

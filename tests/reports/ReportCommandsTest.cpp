@@ -5,7 +5,11 @@
 #include <QProcess>
 
 #include "CommandFixture.h"
+#include "common/ActivityLog.h"
+#include "desktop/Paths.h"
 #include "reports/Agenda.h"
+#include "reports/CadastroCompleto.h"
+#include "reports/PorCidade.h"
 #include "reports/FichaCliente.h"
 #include "reports/PorEquipamento.h"
 #include "reports/PorVendedor.h"
@@ -31,6 +35,10 @@ protected:
         reports::registerPorVendedorCommand();
         reports::registerFichaClienteCommand();
         reports::registerPorEquipamentoCommand();
+        reports::registerCadastroCompletoCommand();
+        reports::registerPorCidadeCommand();
+        desktop::Settings::setValue(common::kLogWaitBeforeKey, 0);
+        desktop::Settings::setValue(common::kLogWaitAfterKey, 0);
         company = store::Database::open(shell::companyDataDir(demo::demoCompanies().first().diretorio));
         // The first two clients of branch 1, each with a contact logged by salesperson 1.
         store::Query q(company, "SELECT COD_CLIFOR FROM CLIFOR WHERE FILIAL = 1 ORDER BY COD_CLIFOR");
@@ -59,6 +67,7 @@ protected:
         t.post();
     }
 public:
+    int secondClient() const { return clients[1]; }
     // NOME_VENDE of a salesperson of branch 1 (the windows print it).
     QString salespersonName(int code)
     {
@@ -167,6 +176,44 @@ const QList<CommandCase> kCommands{
        {},
        [](ReportCommands&) { return reports::printPorEquipamento({1, 0, 0, 1, 0, 0}); },
        CommandRun::Than::Differs}}},
+    {"CadastroCompleto",
+     "cadastro",
+     {{{"--ordem", "codigo"},
+       {"RELATORIO DE CLIENTES", "DAT.CAD."},
+       {},
+       [](ReportCommands&) {
+           reports::CadastroCompletoRequest r;
+           r.ordem = reports::kOrdemCodigo;
+           return reports::printCadastroCompleto(*reports::readCadastroCompleto(r));
+       }},
+      {{"--ordem", "alfabetica", "--nome-inicial", "A", "--codigo-final", kSecondClient, "--inativos", "N"},
+       {},
+       {},
+       [](ReportCommands& f) {
+           reports::CadastroCompletoRequest r;
+           r.ordem = reports::kOrdemAlfabetica;
+           r.nomeInicial = "A";
+           r.codigoFinal = QString::number(f.secondClient());
+           r.imprimirInativos = false;
+           return reports::printCadastroCompleto(*reports::readCadastroCompleto(r));
+       },
+       CommandRun::Than::Shorter}}},
+    {"PorCidade",
+     "porcidade",
+     {{{},
+       {"RELATORIO DE CLIENTES POR CIDADE: ", "  CIDADE: "},
+       {"ESTADO: "},
+       [](ReportCommands&) { return reports::printPorCidade(*reports::readPorCidade({})); }},
+      {{"--por-estado", "S", "--codigo-final", kSecondClient},
+       {"ESTADO: "},
+       {},
+       [](ReportCommands& f) {
+           reports::PorCidadeRequest r;
+           r.separarPorEstado = true;
+           r.codigoFinal = QString::number(f.secondClient());
+           return reports::printPorCidade(*reports::readPorCidade(r));
+       },
+       CommandRun::Than::Shorter}}},
 };
 
 class ReportCommandWrites : public ReportCommands, public ::testing::WithParamInterface<CommandCase> {};
@@ -222,6 +269,17 @@ TEST_F(ReportCommands, WrongOptionsAndValuesEndWithoutAFile)
         {"porvendedor", {"--tipo", "aniversarios", "--vendedor", "x"}, 1, "'x' is not a valid integer value"},
         {"ficha", {"--vendedor", "x"}, 1, "'x' is not a valid integer value"},
         {"porequipamento", {"--marca", "x"}, 1, "'x' is not a valid integer value"},
+        {"cadastro", {"--codigo-inicial", "000010"}, 2},
+        {"cadastro", {"--ordem", "codigo", "--inativos", "talvez"}, 2},
+        {"cadastro", {"--ordem", "codigo", "--codigo-inicial", "12a"}, 1, "'12a' is not a valid integer value"},
+        {"cadastro", {"--ordem", "codigo", "--data-inicial", "31/02/2026", "--data-final", "31/03/2026"}, 1,
+         "'31/02/2026' is not a valid date"},
+        {"cadastro", {"--ordem", "codigo", "--codigo-inicial", "500", "--codigo-final", "100"}, 1,
+         reports::kCodigoInicialMaior},
+        {"porcidade", {"--por-estado", "talvez"}, 2},
+        {"porcidade", {"--codigo-final", "9x"}, 1, "'9x' is not a valid integer value"},
+        {"porcidade", {"--cidade-inicial", "Z", "--cidade-final", "A"}, 1, reports::kCidadeInicialMaior},
+        {"porcidade", {"--nome-inicial", "Z", "--nome-final", "A"}, 1, reports::kNomeInicialMaior},
     };
     const QString saida = home.file("x.txt");
     for (const Case& c : cases) {
@@ -231,6 +289,14 @@ TEST_F(ReportCommands, WrongOptionsAndValuesEndWithoutAFile)
         EXPECT_EQ(run(c.command, c.options, saida), c.code);
         EXPECT_TRUE(dialogs.allUsed());
         EXPECT_FALSE(QFile::exists(saida));
+    }
+    // Nothing refused was logged as printed.
+    const QString log = common::activityLogTableName(clock.now().date());
+    if (company->tableExists(log)) {
+        store::Query q(company, "SELECT COUNT(*) FROM " + log.chopped(3) + " WHERE Janela = :j");
+        q.bind("j", "FoRelCadCliFor");
+        q.exec();
+        EXPECT_EQ(q.value(0).toInt(), 0);
     }
 }
 

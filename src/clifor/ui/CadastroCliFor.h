@@ -221,6 +221,10 @@ public:
     void BtnImprimirClick();
     // "Cadastro de Medidas p/ Confecção": the current client's measurement sheets.
     void MedidasConfecClick();
+    // The list menu's "Relatórios" › "Cadastro - Completo" and › "Por Cidade": the reports
+    // of the client side, opened without blocking (CadastroCliForReports.cpp).
+    void RelCadastroCompletoClick();
+    void RelPorCidadeClick();
 
     // Where the list layout is kept between openings.
     static QString layoutFile();
@@ -252,6 +256,7 @@ private:
 
     void buildList();
     void buildListMenu();
+    void buildReportEntries();
     void buildEndereco();
     void buildComplementares();
     void buildObservacoes();

@@ -14,9 +14,11 @@ void TFoCadastroCliFor::buildListMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupLista = PopupMenu1;
     QAction* medidas = PopupMenu1->addAction(QStringLiteral("Cadastro de Medidas p/ Confecção"));
     medidas->setObjectName(QStringLiteral("CadastroMedidasConfeccao1"));
     connect(medidas, &QAction::triggered, this, [this] { MedidasConfecClick(); });
+    buildReportEntries();
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });

@@ -55,6 +55,17 @@ bool choosePrint()
                                          desktop::Buttons::YesNo) == desktop::Answer::Yes;
 }
 
+bool choosePrintAsLeft(bool confirmFirst)
+{
+    auto confirmed = [] {
+        return desktop::dialogs().messageDlg(QStringLiteral("Confirma Emissao"), desktop::MsgKind::Confirmation,
+                                             desktop::Buttons::YesNo) == desktop::Answer::Yes;
+    };
+    if (confirmFirst)
+        return confirmed() && EscolheImpressao();
+    return EscolheImpressao() && confirmed();
+}
+
 void refill(QComboBox* box, const std::function<QStringList()>& entries, const QString& all)
 {
     box->clear();

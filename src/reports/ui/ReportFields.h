@@ -53,5 +53,8 @@ private:
 // Compressed print in text mode, then "Tipo de Impressão" and "Confirma Emissao": whether
 // the report is to print.
 bool choosePrint();
+// The register's listings keep the compression code and mode the dialog leaves: "Confirma
+// Emissao" first, then "Tipo de Impressão" (confirmFirst), or the other way round.
+bool choosePrintAsLeft(bool confirmFirst);
 
 }  // namespace reports
