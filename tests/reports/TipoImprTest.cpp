@@ -96,7 +96,7 @@ TEST_F(TipoImprTest, AListWithoutSystemPrintersSaysWhy)
     };
     const QList<Case> cases{
         {{false, "Nenhum servidor de impressão respondeu", {}, {}},
-         "Sistema de impressão indisponível: Nenhum servidor de impressão respondeu"},
+         "Sistema de impressão (CUPS) indisponível: Nenhum servidor de impressão respondeu"},
         {{true, {}, {}, {}}, "Nenhuma impressora instalada no sistema de impressão."},
     };
     for (const Case& c : cases) {

@@ -282,7 +282,7 @@ void TfoTipoImpr::fillPrinterLists()
         // Without a print system, or without a queue in it, the list says why it holds
         // only the fixed entries.
         if (!system.available)
-            LbSistemaImpressao->setText(QStringLiteral("Sistema de impressão indisponível: ") + system.message);
+            LbSistemaImpressao->setText(QStringLiteral("Sistema de impressão (CUPS) indisponível: ") + system.message);
         else if (system.queues.isEmpty())
             LbSistemaImpressao->setText(QStringLiteral("Nenhuma impressora instalada no sistema de impressão."));
         LbSistemaImpressao->setVisible(!system.available || system.queues.isEmpty());
