@@ -244,9 +244,15 @@ TEST_F(BillsWindow, Variant176ShowsTheOpenOrdersByDayOfIssue)
 class Workstation : public testsupport::PeerProcess {
 public:
     Workstation(const QString& dataDir, const QString& number, const QDate& entry)
-        : PeerProcess("bills_peer", {dataDir, "1", QString::number(kClient), number, entry.toString(Qt::ISODate)})
+        : PeerProcess("store_holder", {dataDir}),
+          lock_(QStringLiteral("lock Duplicat.DB 1 0 %1 %2 %3").arg(kClient).arg(number, entry.toString(Qt::ISODate)))
     {
     }
+    // "lock" puts the bill in edit on the other workstation; "release" lets it go.
+    QString ask(const QString& command) { return PeerProcess::ask(command == "lock" ? lock_ : command); }
+
+private:
+    QString lock_;
 };
 
 // Dialogs that let the other workstation go while the lock dialog is on the screen.

@@ -2,11 +2,13 @@
 // reading commands on stdin and answering one line each:
 //
 //   store_holder DIR
-//     lock TABLE KEY...   edits the record of that primary key: "LOCKED", "BUSY" or "MISSING"
+//     lock TABLE KEY...   edits the record of that primary key (each value read as its key
+//                         column's type: dates as yyyy-mm-dd): "LOCKED", "BUSY" or "MISSING"
 //     release             cancels every edit: "RELEASED"
 //     quit
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QStringList>
 #include <cstdio>
 #include <iostream>
@@ -58,8 +60,17 @@ int main(int argc, char** argv)
             auto t = std::make_unique<store::Table>(db, words.at(1));
             t->open();
             QVariantList key;
-            for (const QString& w : words.mid(2))
-                key << w.toInt();
+            const QStringList& columns = t->definition().primaryKey;
+            for (int i = 2; i < words.size(); ++i) {
+                const store::FieldDef* field = t->definition().field(columns.value(i - 2));
+                const store::FieldType type = field ? field->type : store::FieldType::Int32;
+                if (type == store::FieldType::Date)
+                    key << QDate::fromString(words.at(i), Qt::ISODate);
+                else if (type == store::FieldType::Text)
+                    key << words.at(i);
+                else
+                    key << words.at(i).toInt();
+            }
             if (!t->findKey(key)) {
                 say("MISSING");
                 continue;
