@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/OrderedList.h"
+#include "common/StoreError.h"
 #include "store/GridModel.h"
 
 namespace common {
@@ -53,6 +54,22 @@ void moveToRow(QTableView* grid, const RowsBefore& source, int row, int wanted)
     const QModelIndex index = model->index(row, 0);
     grid->setCurrentIndex(index);
     grid->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void reloadAndStandOn(OrderedList& list, QTableView* grid, const QString& at)
+{
+    try {
+        list.reload();
+    } catch (const std::exception& e) {
+        showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
+    }
+    int row = 0;
+    if (!at.isEmpty()) {
+        const OrderedList::Found found = list.find(at);
+        row = found.outcome == OrderedList::Found::Row ? found.row : 0;
+    }
+    QAbstractItemModel* m = grid->model();
+    grid->setCurrentIndex(m->rowCount() > row ? m->index(row, 0) : QModelIndex());
 }
 
 }  // namespace common

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <functional>
 #include <limits>
 
@@ -30,5 +31,10 @@ void keepRowsAboveLoaded(QTableView* grid, RowsBefore source);
 // the operator can scroll up to them. A row outside the model leaves no row current.
 void moveToRow(QTableView* grid, const RowsBefore& source, int row,
                int wanted = std::numeric_limits<int>::max());
+
+// Reads the list again from its top (a failure of the store is shown with the list's
+// fixed prefix) and makes current the row that `find` gives for `at`, else the first row;
+// no row when the list is empty.
+void reloadAndStandOn(OrderedList& list, QTableView* grid, const QString& at = {});
 
 }  // namespace common

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "clifor/Location.h"
+#include "common/ui/RowsAbove.h"
 #include "common/OrderedList.h"
 #include "common/RecordLock.h"
 #include "common/StoreError.h"
@@ -159,13 +160,7 @@ void TfoCadCondPgtoPorFornCFOP::setEntryMode(bool entering)
 
 void TfoCadCondPgtoPorFornCFOP::reload()
 {
-    try {
-        list_->reload();
-    } catch (const std::exception& e) {
-        common::showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
-    }
-    QAbstractItemModel* m = DBGrid1->model();
-    DBGrid1->setCurrentIndex(m->rowCount() > 0 ? m->index(0, 0) : QModelIndex());
+    common::reloadAndStandOn(*list_, DBGrid1);
 }
 
 void TfoCadCondPgtoPorFornCFOP::fillTerms(int filial)

@@ -182,18 +182,7 @@ void TFoCadEmailsClifor::setEntryMode(bool entering)
 
 void TFoCadEmailsClifor::reload(const QVariant& ordem)
 {
-    try {
-        list_->reload();
-    } catch (const std::exception& e) {
-        common::showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
-    }
-    int row = 0;
-    if (!ordem.isNull()) {
-        const common::OrderedList::Found found = list_->find(ordem.toString());
-        row = found.outcome == common::OrderedList::Found::Row ? found.row : 0;
-    }
-    QAbstractItemModel* m = DBGrid1->model();
-    DBGrid1->setCurrentIndex(m->rowCount() > row ? m->index(row, 0) : QModelIndex());
+    common::reloadAndStandOn(*list_, DBGrid1, ordem.isNull() ? QString() : ordem.toString());
 }
 
 QVariant TFoCadEmailsClifor::selectedOrder() const

@@ -316,18 +316,7 @@ void TfoCadEnderecos::clientChanged()
 
 void TfoCadEnderecos::reloadAddresses(const QVariant& code)
 {
-    try {
-        list_->reload();
-    } catch (const std::exception& e) {
-        common::showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
-    }
-    int row = 0;
-    if (!code.isNull()) {
-        const common::OrderedList::Found found = list_->find(code.toString());
-        row = found.outcome == common::OrderedList::Found::Row ? found.row : 0;
-    }
-    QAbstractItemModel* m = GridEnderecos->model();
-    GridEnderecos->setCurrentIndex(m->rowCount() > row ? m->index(row, 0) : QModelIndex());
+    common::reloadAndStandOn(*list_, GridEnderecos, code.isNull() ? QString() : code.toString());
     showSelected();
 }
 
