@@ -14,6 +14,8 @@ FieldDef int16(const char* name) { return {QString::fromLatin1(name), FieldType:
 FieldDef int32(const char* name) { return {QString::fromLatin1(name), FieldType::Int32}; }
 FieldDef number(const char* name) { return {QString::fromLatin1(name), FieldType::Float}; }
 FieldDef date(const char* name) { return {QString::fromLatin1(name), FieldType::Date}; }
+FieldDef memo(const char* name) { return {QString::fromLatin1(name), FieldType::Memo}; }
+FieldDef logical(const char* name) { return {QString::fromLatin1(name), FieldType::Boolean}; }
 
 TableDef table(const char* fileName, QList<FieldDef> fields, QStringList key)
 {
@@ -72,7 +74,8 @@ TableDef notasTable()
 {
     TableDef def = table("NOTAS.DB",
                          {int16("Filial"), int32("Num_Nota"), int16("Tipo_Nota"), int32("Cod_Clifor"),
-                          date("Dt_Entrada"), number("VLR_NOTA"), text("NAT_OPER", 4), int16("Est_Hist")},
+                          date("Dt_Entrada"), number("VLR_NOTA"), text("NAT_OPER", 4), int16("Est_Hist"),
+                          date("Dt_Emissao")},
                          {"Filial", "Num_Nota", "Tipo_Nota", "Cod_Clifor", "Dt_Entrada"});
     def = withIndex(def, kInvoicesByEntry, {"Filial", "Dt_Entrada"});
     return withIndex(def, kInvoicesByClient, {"Filial", "Cod_Clifor", "Dt_Entrada"});
@@ -109,6 +112,54 @@ TableDef pdcpiTable()
                  {"Filial", "SISTEMA", "Num_Pdcp", "Cod_Clifor", "Num_Item"});
 }
 
+// An invoice's items. Quantities, prices and the ICMS bases are money of four decimals
+// kept as the invoicing module keeps them; whoever sums them converts each value to
+// fixed point first.
+TableDef notaiTable()
+{
+    TableDef def = table("notai.DB",
+                         {int16("Filial"), int32("Num_Nota"), int16("Tipo_Nota"), int32("Cod_Clifor"),
+                          date("DT_ENTRADA"), int16("Num_Item"), int32("Cod_Reduz"), text("DESCR_PROD", 45),
+                          text("TAMANHO", 6), number("QUANTIDADE"), number("PRECO_UNIT"), number("BT_ICMS"),
+                          number("BI_ICMS"), number("BO_ICMS"), text("Nat_Oper", 4), number("AliquotaIPI"),
+                          text("Unid_Pad", 3), int16("Parametro"), number("Aliq_Icms"), text("Formula", 10),
+                          text("Cod_Venda", 1)},
+                         {"Filial", "Num_Nota", "Tipo_Nota", "Cod_Clifor", "DT_ENTRADA", "Num_Item"});
+    def = withIndex(def, kInvoiceItemsByClient, {"Filial", "Cod_Clifor", "DT_ENTRADA"});
+    return withIndex(def, kInvoiceItemsByProduct, {"Filial", "Cod_Reduz", "DT_ENTRADA"});
+}
+
+// Products of the stock module, with their six classification levels.
+TableDef estpromaTable()
+{
+    return table("ESTPROMA.DB",
+                 {int16("Filial"), int32("Cod_Reduz"), text("Nome1", 45), text("REFERENCIA", 20),
+                  text("RefFornec", 20), text("MARCA", 20), text("Nivel1", 2), text("Nivel2", 3), text("Nivel3", 4),
+                  text("Nivel4", 3), text("Nivel5", 6), text("Nivel6", 6)},
+                 {"Filial", "Cod_Reduz"});
+}
+
+// Service orders of the workshop module: header, items, second part and the serviced
+// equipment.
+TableDef orcaoficTable()
+{
+    TableDef def = table("ORCAOFIC.DB",
+                         {int16("Filial"), text("Tipo", 1), int32("Codigo"), date("DataEntrada"), text("Origem", 20),
+                          text("NomeCondut", 40), number("ValorPecas"), number("ValorMO"), int32("Num_Pdcp"),
+                          memo("ServSolic"), memo("ServExec"), int32("Cod_Equipto"), text("Serie_Equipto", 30),
+                          int32("Cod_Clifor")},
+                         {"Filial", "Tipo", "Codigo"});
+    return withIndex(def, kServiceOrdersByClient, {"Filial", "Cod_Clifor", "DataEntrada"});
+}
+
+TableDef orcaoiiTable()
+{
+    return table("OrcaOfii.DB",
+                 {int16("Filial"), text("Tipo", 1), int32("NumOrca"), int16("Item"), int32("Cod_Reduz"),
+                  text("Descr_Prod", 45), number("Quantidade"), number("PrecoUniLiq")},
+                 {"Filial", "Tipo", "NumOrca", "Item"});
+}
+
 }  // namespace
 
 QList<TableDef> suiteModuleTables()
@@ -122,7 +173,17 @@ QList<TableDef> suiteModuleTables()
             pdcpiTable(),
             table("TIPOD_CC.DB", {int32("TDoc_Cod"), text("TDOC_NOME", 30)}, {"TDoc_Cod"}),
             table("CUSTOCC.DB", {int32("Cod_CCusto"), text("NOME_CC", 40)}, {"Cod_CCusto"}),
-            table("CONTRATO.DB", {int32("Contrato"), text("Descricao", 40), int32("Cod_Clifor")}, {"Contrato"})};
+            table("CONTRATO.DB", {int32("Contrato"), text("Descricao", 40), int32("Cod_Clifor")}, {"Contrato"}),
+            notaiTable(),
+            table("HISTEST.DB", {int16("Est_Hist"), text("DESCR_HIST", 30)}, {"Est_Hist"}),
+            estpromaTable(),
+            orcaoficTable(),
+            orcaoiiTable(),
+            table("OrcaOfic_2.DB", {int16("Filial"), text("Tipo", 1), int32("Codigo"), int32("NotaEntr")},
+                  {"Filial", "Tipo", "Codigo"}),
+            table("Compress.DB",
+                  {int16("Filial"), int32("Codigo"), text("Descricao", 40), text("Modelo", 30), logical("Grupo")},
+                  {"Filial", "Codigo"})};
 }
 
 void registerSuiteModuleTables()

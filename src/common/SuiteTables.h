@@ -9,7 +9,9 @@ namespace common {
 // module only reads (the bills consult alone writes a bill's balance and days late):
 // bills `Duplicat`, their settlements `BAIXADPL`, settlement kinds `Histcc`, invoices
 // `NOTAS` and their delivery data `Notas3`, orders `Pdcps` and items `Pdcpi`, and the
-// lookups `TIPOD_CC`, `CUSTOCC`, `CONTRATO`. Each is declared here with every column
+// lookups `TIPOD_CC`, `CUSTOCC`, `CONTRATO`; invoice items `notai`, stock history kinds
+// `HISTEST`, products `ESTPROMA`; service orders `ORCAOFIC` with items `OrcaOfii`, second
+// part `OrcaOfic_2` and serviced equipment `Compress`. Each is declared here with every column
 // a window reads and the orders the windows walk.
 QList<store::TableDef> suiteModuleTables();
 void registerSuiteModuleTables();
@@ -21,6 +23,9 @@ inline constexpr const char* kBillsByInvoice = "Nota";         // Duplicat: clie
 inline constexpr const char* kInvoicesByEntry = "Data Entrada";  // NOTAS: branch, entry date
 inline constexpr const char* kInvoicesByClient = "Cliente";    // NOTAS: branch, client, entry date
 inline constexpr const char* kDeliveryAddress = "Endereco";    // Notas3: client, delivery address
+inline constexpr const char* kInvoiceItemsByClient = "Cliente";   // notai: branch, client, entry date
+inline constexpr const char* kInvoiceItemsByProduct = "Produto";  // notai: branch, product, entry date
+inline constexpr const char* kServiceOrdersByClient = "Cliente";  // ORCAOFIC: branch, client, entry date
 inline constexpr const char* kOrdersByClient = "Cliente";      // PDCPS: branch, system, client, order
 
 }  // namespace common
