@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "common/passwords/PasswordHash.h"
+#include "common/CompanyTables.h"
 #include "common/Permissions.h"
 #include "common/TaxNumbers.h"
 #include "common/TextRoutines.h"
@@ -239,15 +240,7 @@ struct CompanyWriter {
 
     void createTables()
     {
-        // The catalogue lives in the suite directory and the permission tables in the
-        // login database, not in a company's directory.
-        QStringList elsewhere = shell::suiteTables();
-        for (const store::TableDef& def : {common::gruposPorUsuarioTable(), common::permissoesPorGrupoTable(),
-                                           common::gruposUsuariosTable(), common::permissoesTable()})
-            elsewhere << def.sqlName();
-        for (const store::TableDef& def : store::SchemaRegistry::global().all())
-            if (!elsewhere.contains(def.sqlName()))
-                db->createTable(def);
+        db->createTables(common::companyTables());
     }
 
     void writeBranches()

@@ -182,6 +182,34 @@ bool Database::createTable(const TableDef& def)
     return created;
 }
 
+QStringList Database::createTables(const QList<TableDef>& defs)
+{
+    QList<TableDef> missing;
+    for (const TableDef& def : defs) {
+        if (def.fields.isEmpty())
+            throw Error(Error::Kind::General, QStringLiteral("Table %1 has no fields").arg(def.fileName));
+        d->createdHere.insert(def.sqlName(), def);
+        if (!tableExists(def.sqlName()))
+            missing.append(def);
+    }
+    QStringList created;
+    if (missing.isEmpty())
+        return created;
+    inTransaction(*d->backend, [&] {
+        created.clear();
+        d->backend->lockCatalog();
+        for (const TableDef& def : missing) {
+            if (tableExists(def.sqlName()))
+                continue;  // made by another workstation meanwhile
+            for (const QString& s : sql::createTableStatements(def, *d->backend))
+                d->backend->exec(s);
+            d->writeCatalog(def);
+            created.append(def.sqlName());
+        }
+    });
+    return created;
+}
+
 bool Database::createTable(const QString& table)
 {
     const std::optional<TableDef> def = SchemaRegistry::global().find(table);

@@ -35,6 +35,8 @@ public:
     bool createTable(const TableDef& def);
     // Creates the table from the registry's definition. Error NoSuchTable when not registered.
     bool createTable(const QString& table);
+    // Creates, in one transaction, those of the tables that do not exist; returns their names.
+    QStringList createTables(const QList<TableDef>& defs);
     void dropTable(const QString& table);
     // Adds a column when missing; returns false (and changes nothing) when the column exists.
     bool addColumn(const QString& table, const FieldDef& field);

@@ -359,8 +359,10 @@ TEST_F(CompanyWindowTest, OffScreenTheListCannotBeSeen)
 TEST_F(CompanyWindowTest, AnotherCompanyOfTheSameRunIsAnsweredFromItsOwnTables)
 {
     writeCatalogue({{1, "ALFA", "DADOS\\ALFA", 7}, {2, "BETA", "DADOS\\BETA", 7}});
+    QStringList dataDirs;
     for (const char* name : {"ALFA", "BETA"}) {
-        auto db = store::Database::open(writeBranches(QString("DADOS\\") + name, {{1, "MATRIZ"}}));
+        dataDirs << writeBranches(QString("DADOS\\") + name, {{1, "MATRIZ"}});
+        auto db = store::Database::open(dataDirs.last());
         db->createTable("ParametrosEmpresa");
         db->execute("INSERT INTO ParametrosEmpresa (filial, CodParametro, NomeParametro, ValorStr) "
                     "VALUES (1, 1, 'DirImpTmp', :v)",
@@ -379,6 +381,7 @@ TEST_F(CompanyWindowTest, AnotherCompanyOfTheSameRunIsAnsweredFromItsOwnTables)
     struct Seen {
         QString dirImpTmp;
         bool incClifor = false;
+        bool upToDate = false;  // the tables an older version lacked are there
     };
     start();
     tick();
@@ -388,6 +391,9 @@ TEST_F(CompanyWindowTest, AnotherCompanyOfTheSameRunIsAnsweredFromItsOwnTables)
         expectBranchWindow(branch, [&](QDialog&) {
             seen.dirImpTmp = common::ParamText("Zelvar", "1", "DirImpTmp");
             seen.incClifor = common::TemPermissao(loginDir, "1", "ANA", "IncClifor", "VEN", false);
+            auto data = store::Database::open(dataDirs[row]);
+            seen.upToDate = data->tableExists("CLIFOR") && data->tableExists("notai") &&
+                            !data->tableExists("Empresa");
             dialogs.expectDlg("Deseja encerrar do programa?", MsgKind::Confirmation, Answer::Yes);
             MenuFilial->close();
         });
@@ -401,10 +407,12 @@ TEST_F(CompanyWindowTest, AnotherCompanyOfTheSameRunIsAnsweredFromItsOwnTables)
     const Seen alfa = loginTo(0);
     EXPECT_EQ(alfa.dirImpTmp, "alfa");
     EXPECT_TRUE(alfa.incClifor);
+    EXPECT_TRUE(alfa.upToDate);
     login->execute("DELETE FROM PermissoesPorGrupo");  // withdrawn meanwhile
     const Seen beta = loginTo(1);
     EXPECT_EQ(beta.dirImpTmp, "beta");
     EXPECT_FALSE(beta.incClifor);
+    EXPECT_TRUE(beta.upToDate);
     common::ResetPermissions();
 }
 

@@ -14,7 +14,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/CompanyTables.h"
 #include "common/Parameters.h"
+#include "common/StoreError.h"
 #include "common/Permissions.h"
 #include "desktop/Dates.h"
 #include "desktop/Dialogs.h"
@@ -344,8 +346,17 @@ void TfoMenuEmpresa::selectCompany()
     const QString before = store::Aliases::path(QString::fromLatin1(kZelvar));
     applyCompanySelection(loginContext(), rows(), currentRow(), catalogueOpen_, count_, groupText_);
     // What was read from the tables of another company must not answer for this one.
-    if (store::Aliases::path(QString::fromLatin1(kZelvar)) != before)
+    const QString now = store::Aliases::path(QString::fromLatin1(kZelvar));
+    if (now != before)
         dropCompanyCaches();
+    // A data directory made by an older version gets the tables and columns this one reads.
+    if (!now.isEmpty() && QDir(now).exists()) {
+        try {
+            common::bringCompanyTablesUpToDateOnce(*store::Database::open(now));
+        } catch (const store::Error& e) {
+            common::showStoreError(QStringLiteral("Erro ao atualizar as tabelas da empresa : "), e);
+        }
+    }
     if (!MenuFilial)
         new TMenuFilial;
 }
