@@ -41,7 +41,7 @@ TEST_F(OutsideButtons, SintegraCopiesTheTaxNumberAndOpensThePageOfTheStateInUppe
     desktop::Settings::setValue("sintegra/SC", "http://sc.example");
     TFoCadastroCliFor* w = open();
     select(w, 10);
-    w->PageControl1->setCurrentWidget(w->TabEndereco);
+    w->BtnConsultarClick();
     // The state as typed, in lower case, on the screen (not saved).
     auto* uf = qobject_cast<QLineEdit*>(w->fieldControl("ESTADO"));
     ASSERT_NE(uf, nullptr);

@@ -129,7 +129,7 @@ TEST_F(OutsideProgram, TheBureauProgramMissingOrRefusedStartsNothing)
     const struct {
         const char* setting;  // the program's name; "" for none
         bool there;           // whether the suite folder holds it
-    } missing[] = {{"", false}, {"ConsultaBureau", false}, {"../programas de fora/eco", false}};
+    } missing[] = {{"", false}, {"ConsultaBureau", false}, {"outro/ConsultaBureau", false}};
     ASSERT_TRUE(QDir().mkpath(desktop::Paths::suiteDir()));
     for (const auto& c : missing) {
         SCOPED_TRACE(c.setting);
