@@ -73,8 +73,8 @@ void prepare()
                 const int s = m % 27;
                 return QStringLiteral("%1%2").arg(QChar('A' + s / 26)).arg(QChar('A' + s % 26));
             };
-            gDb->execute(QStringLiteral("INSERT INTO clifor (Filial, Cod_Clifor, NOME, ESTADO, CIDADE, EST_ENT, CID_ENT) "
-                                        "VALUES (1, :c, :n, :e, :ci, :ee, :ce)"),
+            gDb->execute(QStringLiteral("INSERT INTO clifor (Filial, Cod_Clifor, NOME, ESTADO, CIDADE, EST_ENT, CID_ENT, Cod_Pais) "
+                                        "VALUES (1, :c, :n, :e, :ci, :ee, :ce, '1058')"),
                          {{"c", c},
                           {"n", QStringLiteral("CLIENTE %1").arg(c)},
                           {"e", state(m)},
