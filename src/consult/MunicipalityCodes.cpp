@@ -65,6 +65,10 @@ public:
     {
         if (!tx_)
             tx_.emplace(db_);
+    }
+    // One more row written: every 500 the batch is committed.
+    void written()
+    {
         if (++pending_ >= 500)
             pause();
     }
@@ -279,8 +283,10 @@ CorrectionCounts correctMunicipalityCodes(const std::shared_ptr<store::Database>
                               {QStringLiteral("c"), clifor.value(QStringLiteral("Cod_Clifor"))}});
             ++(counts.*a.written);
         }
-        if (held)
+        if (held) {
+            batch.written();
             clifor.cancel();  // lets the lock go; the row was written by key
+        }
         progress.clients(++done, total);
     }
     batch.pause();
