@@ -35,6 +35,9 @@ start)
     echo own >"$dir/started"
     for _ in $(seq 1 100); do listening && break; sleep 0.1; done
     listening || { echo "the Firebird server did not start" >&2; exit 1; }
+    # The guard is the parent of the server the pid file names.
+    for _ in $(seq 1 50); do [ -s "$dir/fbguard.pid" ] && break; sleep 0.1; done
+    ps -o ppid= -p "$(cat "$dir/fbguard.pid")" | tr -d ' ' >"$dir/guard.pid" || true
   fi
   runsql() {
     ISC_USER=SYSDBA ISC_PASSWORD="$password" "$ISQL" -q -b -sqldialect 1 >"$dir/isql.log" 2>&1 \
@@ -74,9 +77,17 @@ SQL
 stop)
   if [ "$(cat "$dir/started" 2>/dev/null)" = own ] && [ -f "$dir/fbguard.pid" ]; then
     # The pid file names the server; its guard, told not to restart it, ends with it.
+    # A server that has not ended after 20 s (a loaded machine) is killed, guard and all.
     pid="$(cat "$dir/fbguard.pid")"
+    guard="$(cat "$dir/guard.pid" 2>/dev/null || true)"
     kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 1 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then
+      kill -KILL "$pid" 2>/dev/null || true
+    fi
+    if [ -n "$guard" ] && kill -0 "$guard" 2>/dev/null; then
+      kill -KILL "$guard" 2>/dev/null || true
+    fi
   fi
   rm -rf "$dir"
   ;;
