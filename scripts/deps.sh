@@ -7,6 +7,7 @@ PACKAGES=(
   libsqlite3-dev libpq-dev libsodium-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql
+  firebird3.0-server firebird3.0-utils libqt6sql6-ibase
   xvfb xauth fonts-liberation cups-client
   cups libcups2-dev poppler-utils
   librsvg2-bin desktop-file-utils dpkg-dev

@@ -32,6 +32,7 @@
 #include "contacts/ui/MedidasConfec.h"
 #include "contacts/ui/RamoAtividade.h"
 #include "consult/ui/InfCadastrais.h"
+#include "consult/ui/AtualizaCodMunicipio.h"
 #include "consult/ui/ConsDupliCliForTour.h"
 #include "consult/ui/PesquisaCliForTour.h"
 #include "desktop/Dates.h"
@@ -212,6 +213,7 @@ void registerTourSteps()
     consult::registerClientSearchTourSteps();
     consult::registerInfCadastraisTourSteps();
     consult::registerBillsTourSteps();
+    consult::registerAtualizaCodMunicipioTourStep();
     contacts::registerEquipmentTourSteps();
     contacts::registerRamoAtividadeTourSteps();
     contacts::registerContactTourSteps();

@@ -196,6 +196,17 @@ public:
     // Enables the list's right-click entries for the current row.
     void PopupListaPopup();
 
+    // The doors to the outside on "Endereço" (CadastroCliForOutside.cpp): "W" beside the
+    // state opens its SINTEGRA page; the "A" beside the country list updates the countries
+    // from the reference database, the "A" beside "!" corrects every municipality code.
+    QPushButton* BtnSintegra = nullptr;
+    QPushButton* BtnAtualizaPaises = nullptr;
+    QPushButton* BtnAtualizaCodMunicipio = nullptr;
+    void buildOutsideButtons();
+    void BtnSintegraClick();
+    void BtnAtualizaPaisesClick();
+    void BtnAtualizaCodMunicipioClick();
+
     void BtnIncluirClick();
     void BtnAlterarClick();
     void BtnExcluirClick();

@@ -1,0 +1,59 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+namespace store {
+class Database;
+}
+
+namespace common {
+
+class ReferenceDatabase;
+
+// Starts a program and waits, without a time limit, until it ends. The parameter text
+// is split into arguments as a command line would be (blanks separate them, double
+// quotes keep blanks inside one); the program runs in its own folder. True when it was
+// started (whatever it ended with), false at once when it could not be, with no message.
+// `showMode` is how the caller wants the program's window shown; a program here opens
+// its windows as it likes, so it is not passed on.
+bool ExecutaEEspera(const QString& programa, const QString& parametros, int showMode = 1);
+
+// The path of a state's public SINTEGRA query page on its tax office's host, for the 27
+// abbreviations (as given: upper case); empty for any other text.
+QString sintegraPath(const QString& uf);
+
+// Opens the state's SINTEGRA page: the host is the setting `sintegra/<UF>` (for example
+// sintegra/RS = https://www.sefaz.rs.gov.br), followed by the state's path. With the
+// setting `outside/browser` (a program) the browser is started with the address as its
+// argument; without it the desktop's browser opens it. Any other text does nothing; a
+// state whose host is not set tells the operator which setting is missing.
+void PaginaSintegra(const QString& uf);
+
+// The credit-bureau consultation program for a client of the branch: in suite-launched
+// mode with permission control the operator needs "AcessoConsEquifaxAuto" (told when
+// refused). The program is the file named by the setting `outside/bureauProgram` in the
+// suite folder (paths/suite); it is started, not waited for, in this program's folder
+// (paths/program) with the arguments 0, the branch and the client's code. When it is not
+// there the operator reads "Aplicativo não localizado...". True when it was started.
+bool ConsultaBureau(int codCliente, int filial);
+bool ConsultaBureau(int codCliente);  // the branch of the login
+
+// What a country-list update did.
+struct CountryCounts {
+    int added = 0;
+    int updated = 0;
+};
+
+// Copies the reference list of countries (zlv_paises: Cod_pais, Nome_pais) into the
+// company's PAISES.DB: a country whose code is there gets the reference's name, any
+// other is added; then every name of PAISES.DB is put in upper case. Rows are written as
+// they are read, so a failure (ReferenceError, store::Error) leaves those written.
+CountryCounts updateCountries(const std::shared_ptr<store::Database>& company, ReferenceDatabase& reference);
+
+// The register's button: updates the countries of the company open through ZELVAR from
+// the reference database of the settings, then tells the operator the counts
+// ("Ok, procedimento concluído! Paises Adicionados: …"). A failure is shown with the
+// engine's words; false then.
+bool AtualizaPaises();
+
+}  // namespace common

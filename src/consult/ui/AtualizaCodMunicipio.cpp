@@ -1,0 +1,145 @@
+#include "consult/ui/AtualizaCodMunicipio.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/Permissions.h"
+#include "common/StoreError.h"
+#include "consult/MunicipalityCodes.h"
+#include "desktop/Dialogs.h"
+#include "desktop/ui/QtDialogs.h"
+#include "store/Database.h"
+
+namespace consult {
+
+TfoAtualizaCodMunicipio* foAtualizaCodMunicipio = nullptr;
+
+// Moves the bars and lets the screen (and the operator's close) through now and then.
+class TfoAtualizaCodMunicipio::Progress : public CorrectionProgress {
+public:
+    explicit Progress(TfoAtualizaCodMunicipio& w) : w_(w) { clock_.start(); }
+    void importing(int done, int total) override { move(w_.ProgressBarClientes, done, total); }
+    void municipalities(int done, int total) override { move(w_.ProgressBarMunicipios, done, total); }
+    void clients(int done, int total) override { move(w_.ProgressBarClientes, done, total); }
+    bool stopRequested() override { return w_.stop_; }
+
+private:
+    void move(QProgressBar* bar, int done, int total)
+    {
+        if (bar->maximum() != total)
+            bar->setMaximum(std::max(total, 0));
+        bar->setValue(std::min(done, std::max(total, 0)));
+        if (done == 0 || done == total || clock_.elapsed() >= 40) {
+            clock_.restart();
+            QCoreApplication::processEvents();
+            if (w_.onProgress)
+                w_.onProgress();
+        }
+    }
+    TfoAtualizaCodMunicipio& w_;
+    QElapsedTimer clock_;
+};
+
+TfoAtualizaCodMunicipio::TfoAtualizaCodMunicipio(std::shared_ptr<store::Database> company,
+                                                 const common::ReferenceAddress& reference, QWidget* parent)
+    : QDialog(parent),
+      company_(company ? std::move(company) : store::Aliases::database(QStringLiteral("ZELVAR"))),
+      reference_(reference)
+{
+    setObjectName(QStringLiteral("foAtualizaCodMunicipio"));
+    setWindowTitle(QStringLiteral("Cadastrar Código do Município no Cliente"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+
+    CbImportar = new QCheckBox(QStringLiteral("Importar Tabela da Web "), this);
+    CbImportar->setObjectName(QStringLiteral("CbImportar"));
+    CbImportar->setToolTip(QStringLiteral("Marque caso não tenha atualizada a tabela de codigo de municipios"));
+    CbImportar->setChecked(false);
+    layout->addWidget(CbImportar);
+
+    ProgressBarMunicipios = new QProgressBar(this);
+    ProgressBarMunicipios->setObjectName(QStringLiteral("ProgressBarMunicipios"));
+    ProgressBarMunicipios->setValue(0);
+    layout->addWidget(ProgressBarMunicipios);
+    ProgressBarClientes = new QProgressBar(this);
+    ProgressBarClientes->setObjectName(QStringLiteral("ProgressBarClientes"));
+    ProgressBarClientes->setValue(0);
+    layout->addWidget(ProgressBarClientes);
+
+    BtnCorrigir = new QPushButton(QStringLiteral("Corrigir"), this);
+    BtnCorrigir->setObjectName(QStringLiteral("BtnCorrigir"));
+    BtnCorrigir->setAutoDefault(false);
+    layout->addWidget(BtnCorrigir, 0, Qt::AlignRight);
+    connect(BtnCorrigir, &QPushButton::clicked, this, [this] { BtnCorrigirClick(); });
+    resize(420, 150);
+}
+
+TfoAtualizaCodMunicipio::~TfoAtualizaCodMunicipio() = default;
+
+void TfoAtualizaCodMunicipio::BtnCorrigirClick()
+{
+    if (running_)
+        return;
+    running_ = true;
+    stop_ = false;
+    BtnCorrigir->setEnabled(false);
+    CbImportar->setEnabled(false);
+    Progress progress(*this);
+    bool done = false;
+    try {
+        if (CbImportar->isChecked())
+            importReferenceLists(company_, reference_, progress);
+        correctMunicipalityCodes(company_, progress);
+        done = true;
+    } catch (const common::ReferenceError& e) {
+        desktop::dialogs().messageDlg(e.text(), desktop::MsgKind::Error, desktop::Buttons::Ok);
+    } catch (const std::exception& e) {
+        desktop::dialogs().messageDlg(common::failureText(e), desktop::MsgKind::Error, desktop::Buttons::Ok);
+    }
+    running_ = false;
+    BtnCorrigir->setEnabled(true);
+    CbImportar->setEnabled(true);
+    if (done)
+        accept();
+}
+
+void TfoAtualizaCodMunicipio::reject()
+{
+    if (running_) {
+        stop_ = true;  // the run ends after the client in hand, then the window closes
+        return;
+    }
+    QDialog::reject();
+}
+
+void TfoAtualizaCodMunicipio::closeEvent(QCloseEvent* e)
+{
+    if (running_) {
+        stop_ = true;
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void AbreAtualizaCodMunicipio(QWidget* parent)
+{
+    if (!common::PermissaoOperador(QStringLiteral("AcessoAtualizarCodMunicipio"), true))
+        return;
+    std::unique_ptr<TfoAtualizaCodMunicipio> window;
+    try {
+        window = std::make_unique<TfoAtualizaCodMunicipio>(nullptr, common::ReferenceAddress::fromSettings(), parent);
+    } catch (const std::exception& e) {
+        common::showStoreError(QStringLiteral("Erro ao abrir a janela : "), e);
+        return;
+    }
+    desktop::execModal(*window);
+}
+
+}  // namespace consult

@@ -1,0 +1,318 @@
+// The doors to outside programs and pages: a program run and waited for, the credit-bureau
+// program started on its own, the states' SINTEGRA pages, and the country list copied
+// from the maker's reference database (a Firebird server that ./test.sh starts).
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include "common/OutsidePrograms.h"
+#include "common/Permissions.h"
+#include "common/ReferenceDatabase.h"
+#include "desktop/Outside.h"
+#include "desktop/Paths.h"
+#include "desktop/ScriptedDialogs.h"
+#include "shell/LoginContext.h"
+#include "store/Database.h"
+#include "store/Query.h"
+#include "store/Table.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using desktop::Answer;
+using desktop::MsgKind;
+
+// The helper program copied into a folder of its own (a blank in its name), so that the
+// folder it runs in tells whose folder it was.
+class OutsideProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        programDir = home.file("programas de fora");
+        ASSERT_TRUE(QDir().mkpath(programDir));
+        program = programDir + "/eco";
+        ASSERT_TRUE(QFile::copy(testsupport::helperPath("desktop_echo"), program));
+        outFile = home.file("eco.txt");
+        qputenv("VV_ECHO_OUT", outFile.toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        for (const char* v : {"VV_ECHO_OUT", "VV_ECHO_DELAY_MS", "VV_ECHO_EXIT"})
+            qunsetenv(v);
+        shell::loginContext().reset();
+        common::ResetPermissions();
+    }
+    // What the program wrote: its working folder, then its arguments.
+    QStringList echoed() const
+    {
+        QFile f(outFile);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n');
+    }
+
+    testsupport::TempHome home;
+    desktop::ScriptedDialogs dialogs;
+    QString programDir, program, outFile;
+};
+
+TEST_F(OutsideProgram, ExecutaEEsperaReturnsOnlyWhenTheProgramEndedHavingRunInItsFolder)
+{
+    const struct {
+        const char* parameters;
+        QStringList arguments;
+        int exitCode;
+    } cases[] = {
+        {" 0 1 25", {"0", "1", "25"}, 0},
+        {R"( "dois nomes" C:\dir\arq.txt)", {"dois nomes", R"(C:\dir\arq.txt)"}, 0},
+        {"", {}, 3},  // an exit code of its own still means it was started
+    };
+    qputenv("VV_ECHO_DELAY_MS", "400");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameters);
+        QFile::remove(outFile);
+        qputenv("VV_ECHO_EXIT", QByteArray::number(c.exitCode));
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(common::ExecutaEEspera(program, c.parameters, 1));
+        EXPECT_GE(clock.elapsed(), 400);
+        // Written at its very end: there when the call returns, so the call waited.
+        const QStringList lines = echoed();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(QDir(lines.first()).canonicalPath(), QDir(programDir).canonicalPath());
+        EXPECT_EQ(lines.mid(1), c.arguments);
+    }
+}
+
+TEST_F(OutsideProgram, ExecutaEEsperaIsFalseAtOnceAndSilentWhenNothingStarts)
+{
+    EXPECT_FALSE(common::ExecutaEEspera(programDir + "/nao-existe", "1 2", 1));
+    QFile plain(programDir + "/texto.txt");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_FALSE(common::ExecutaEEspera(plain.fileName(), "", 1));
+    EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("; ").toStdString();
+}
+
+TEST_F(OutsideProgram, TheBureauProgramOfTheSuiteFolderStartsWithBranchAndClientWithoutBeingWaitedFor)
+{
+    const QString suite = desktop::Paths::suiteDir();
+    ASSERT_TRUE(QDir().mkpath(suite));
+    ASSERT_TRUE(QFile::copy(program, suite + "/ConsultaBureau"));
+    ASSERT_TRUE(QDir().mkpath(desktop::Paths::programDir()));
+    desktop::Settings::setValue("outside/bureauProgram", "ConsultaBureau");
+    shell::loginContext().Filial = 3;
+    qputenv("VV_ECHO_DELAY_MS", "1500");
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(common::ConsultaBureau(4521));
+    EXPECT_LT(clock.elapsed(), 1400);
+    EXPECT_FALSE(QFile::exists(outFile));  // still running
+    QDeadlineTimer deadline(15000);
+    while (!QFile::exists(outFile) && !deadline.hasExpired())
+        QThread::msleep(50);
+    const QStringList lines = echoed();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(QDir(lines[0]).canonicalPath(), QDir(desktop::Paths::programDir()).canonicalPath());
+    EXPECT_EQ(lines.mid(1), (QStringList{"0", "3", "4521"}));
+}
+
+TEST_F(OutsideProgram, TheBureauProgramMissingOrRefusedStartsNothing)
+{
+    desktop::ScriptedOutside outside;
+    const struct {
+        const char* setting;  // the program's name; "" for none
+        bool there;           // whether the suite folder holds it
+    } missing[] = {{"", false}, {"ConsultaBureau", false}, {"outro/ConsultaBureau", false}};
+    ASSERT_TRUE(QDir().mkpath(desktop::Paths::suiteDir()));
+    for (const auto& c : missing) {
+        SCOPED_TRACE(c.setting);
+        desktop::Settings::setValue("outside/bureauProgram", c.setting);
+        dialogs.expectDlg("Aplicativo não localizado...", MsgKind::Error, Answer::Ok);
+        EXPECT_FALSE(common::ConsultaBureau(7, 1));
+    }
+    EXPECT_TRUE(outside.calls().isEmpty());
+
+    // Launched by the suite with permission control, an operator without the permission
+    // is told so and nothing starts.
+    ASSERT_TRUE(QFile::copy(program, desktop::Paths::suiteDir() + "/ConsultaBureau"));
+    desktop::Settings::setValue("outside/bureauProgram", "ConsultaBureau");
+    const QString loginDir = home.file("login");
+    auto login = store::Database::open(loginDir);
+    for (const store::TableDef& def : {common::gruposPorUsuarioTable(), common::permissoesPorGrupoTable(),
+                                       common::gruposUsuariosTable(), common::permissoesTable()})
+        login->createTable(def);
+    shell::LoginContext& ctx = shell::loginContext();
+    ctx.OsExec = true;
+    ctx.ControlaPermissoes = true;
+    ctx.BaseLogin = loginDir;
+    ctx.Usuario = "ANA";
+    ctx.Nivel = "VEN";
+    ctx.Filial = 1;
+    dialogs.expectDlg({}, MsgKind::Warning, Answer::Ok);
+    EXPECT_FALSE(common::ConsultaBureau(7));
+    EXPECT_TRUE(dialogs.texts().last().contains("AcessoConsEquifaxAuto")) << dialogs.texts().last().toStdString();
+    EXPECT_TRUE(outside.calls().isEmpty());
+    EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("; ").toStdString();
+}
+
+TEST(SintegraPages, EachStateOpensItsPathOnTheHostOfItsSetting)
+{
+    testsupport::TempHome home;
+    desktop::ScriptedDialogs dialogs;
+    desktop::ScriptedOutside outside;
+    const QStringList states{"RS", "SC", "PR", "SP", "MS", "RJ", "MG", "GO", "ES", "DF", "MT", "BA", "PA", "RR",
+                             "TO", "RO", "AM", "AC", "SE", "AL", "PE", "PB", "RN", "CE", "PI", "MA", "AP"};
+    for (const QString& uf : states) {
+        SCOPED_TRACE(uf.toStdString());
+        EXPECT_TRUE(common::sintegraPath(uf).startsWith('/'));
+    }
+    // A few with their query parts, and the host's closing slash not doubled.
+    const struct {
+        const char* uf;
+        const char* host;
+        const char* address;
+    } cases[] = {
+        {"RS", "https://www.sefaz.rs.gov.br", "https://www.sefaz.rs.gov.br/asp/SEF_root/inf/sintegra_entrada.asp"},
+        {"DF", "http://df.example/", "http://df.example/area.cfm?id_area=110"},
+        {"PB", "http://pb.example", "http://pb.example/sintegra/sintegra.asp?estado=pb"},
+        {"AP", "http://ap.example", "http://ap.example/"},
+        {"MT", "http://mt.example", "http://mt.example/sid/consulta/infocadastral/consultar/publica"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uf);
+        desktop::Settings::setValue(QStringLiteral("sintegra/") + c.uf, c.host);
+        outside.clear();
+        common::PaginaSintegra(c.uf);
+        ASSERT_EQ(outside.calls().size(), 1);
+        EXPECT_EQ(outside.calls()[0].kind, desktop::ScriptedOutside::Call::OpenUrl);
+        EXPECT_EQ(outside.calls()[0].program, c.address);
+    }
+
+    // With a browser program set, it is started with the address as its one argument.
+    desktop::Settings::setValue("outside/browser", "/opt/navegador/firefox");
+    outside.clear();
+    common::PaginaSintegra("RS");
+    ASSERT_EQ(outside.calls().size(), 1);
+    EXPECT_EQ(outside.calls()[0].kind, desktop::ScriptedOutside::Call::Start);
+    EXPECT_EQ(outside.calls()[0].program, "/opt/navegador/firefox");
+    EXPECT_EQ(outside.calls()[0].arguments,
+              QStringList{"https://www.sefaz.rs.gov.br/asp/SEF_root/inf/sintegra_entrada.asp"});
+
+    // Any other text does nothing; a state without its host says which setting is missing.
+    outside.clear();
+    for (const char* other : {"", "rs", "XX", "R", "RS "})
+        common::PaginaSintegra(other);
+    EXPECT_TRUE(outside.calls().isEmpty());
+    dialogs.expectMessage("Configuração ausente: sintegra/SP");
+    common::PaginaSintegra("SP");
+    EXPECT_TRUE(outside.calls().isEmpty());
+    EXPECT_TRUE(dialogs.allUsed());
+}
+
+// ---- the country list from the reference database ----
+
+// The company's PAISES.DB, and the reference server of the environment (./test.sh starts
+// one); without it these tests are skipped.
+class CountryUpdate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("VV_FB_DATABASE"))
+            GTEST_SKIP() << "no Firebird reference server (VV_FB_HOST, VV_FB_DATABASE...; ./test.sh starts one)";
+        const QString dir = home.file("dados/EMP01");
+        store::Aliases::set("ZELVAR", dir);
+        company = store::Database::open(dir);
+        store::TableDef paises;
+        paises.fileName = QStringLiteral("PAISES.DB");
+        paises.fields = {{"CODIGO", store::FieldType::Text, 4}, {"NOME", store::FieldType::Text, 60}};
+        paises.primaryKey = {"CODIGO"};
+        company->createTable(paises);
+        for (const auto& [code, name] : {std::pair{"1058", "brasil antigo"}, std::pair{"2496", "Japão"}}) {
+            store::Table t(company, "PAISES.DB");
+            t.open();
+            t.insert();
+            t.setValue("CODIGO", code);
+            t.setValue("NOME", name);
+            t.post();
+        }
+        setReference(qEnvironmentVariable("VV_FB_DATABASE"), qEnvironmentVariable("VV_FB_PASSWORD"));
+    }
+    void TearDown() override { store::Aliases::clear(); }
+
+    void setReference(const QString& database, const QString& password, int port = 0)
+    {
+        desktop::Settings::setValue("reference/host", qEnvironmentVariable("VV_FB_HOST"));
+        desktop::Settings::setValue("reference/port", port);
+        desktop::Settings::setValue("reference/database", database);
+        desktop::Settings::setValue("reference/user", qEnvironmentVariable("VV_FB_USER"));
+        desktop::Settings::setValue("reference/password", password);
+    }
+    QStringList countries()
+    {
+        QStringList out;
+        store::Query q(company, "SELECT CODIGO, NOME FROM paises ORDER BY CODIGO");
+        for (q.exec(); !q.eof(); q.next())
+            out << q.value(0).toString() + "=" + q.value(1).toString();
+        return out;
+    }
+
+    testsupport::TempHome home;
+    desktop::ScriptedDialogs dialogs;
+    std::shared_ptr<store::Database> company;
+};
+
+TEST_F(CountryUpdate, KnownCountriesAreRenamedOthersAddedEveryNameInUpperCaseAndTheCountsTold)
+{
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        // Brasil is there: updated; Argentina and Paraguai are added on the first run only.
+        dialogs.expectDlg(run == 1 ? "Ok, procedimento concluído! Paises Adicionados: 2 Paises Atualizados: 1"
+                                   : "Ok, procedimento concluído! Paises Adicionados: 0 Paises Atualizados: 3",
+                          MsgKind::Information, Answer::Ok);
+        EXPECT_TRUE(common::AtualizaPaises());
+        EXPECT_EQ(countries(), (QStringList{"0639=ARGENTINA", "1058=BRASIL", "2496=JAPÃO", "5860=PARAGUAI"}));
+    }
+    EXPECT_TRUE(dialogs.allUsed());
+}
+
+TEST_F(CountryUpdate, AnUnreachableOrRefusingServerOrAMissingListShowsTheEnginesWordsAndChangesNothing)
+{
+    const QStringList before = countries();
+    const struct {
+        const char* what;
+        QString database;
+        QString password;
+        int port;
+        const char* words;  // a part of the engine's message
+    } cases[] = {
+        {"wrong password", qEnvironmentVariable("VV_FB_DATABASE"), "nao-e-esta", 0, "password"},
+        {"server down", qEnvironmentVariable("VV_FB_DATABASE"), qEnvironmentVariable("VV_FB_PASSWORD"), 3059,
+         "connect"},
+        {"missing table", qEnvironmentVariable("VV_FB_PARTIAL_DATABASE"), qEnvironmentVariable("VV_FB_PASSWORD"), 0,
+         "ZLV_PAISES"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setReference(c.database, c.password, c.port);
+        dialogs.expectDlg({}, MsgKind::Error, Answer::Ok);
+        EXPECT_FALSE(common::AtualizaPaises());
+        ASSERT_FALSE(dialogs.texts().isEmpty());
+        EXPECT_TRUE(dialogs.texts().last().contains(c.words, Qt::CaseInsensitive))
+            << dialogs.texts().last().toStdString();
+        EXPECT_EQ(countries(), before);
+    }
+    // Settings left empty are named.
+    desktop::Settings::setValue("reference/host", "");
+    dialogs.expectDlg("Configuração ausente: reference/host", MsgKind::Error, Answer::Ok);
+    EXPECT_FALSE(common::AtualizaPaises());
+    EXPECT_TRUE(dialogs.allUsed());
+}
+
+}  // namespace

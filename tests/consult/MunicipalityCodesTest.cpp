@@ -1,0 +1,340 @@
+// The municipality codes of the clients' addresses: the matching by state and name, the
+// lock of each client, the import of the reference lists from the maker's Firebird
+// server (./test.sh starts one) and the window that runs it all.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "clifor/CliforFixture.h"
+#include "common/ReferenceDatabase.h"
+#include "consult/MunicipalityCodes.h"
+#include "consult/ui/AtualizaCodMunicipio.h"
+#include "desktop/ScriptedDialogs.h"
+#include "desktop/ui/QtDialogs.h"
+#include "store/Query.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using desktop::Answer;
+using desktop::MsgKind;
+
+TEST(UpperAscii, OnlyPlainLettersChange)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{"porto alegre", "PORTO ALEGRE"}, {"São José", "SãO JOSé"}, {"ÁGUA", "ÁGUA"},
+                 {"d'oeste-1", "D'OESTE-1"},       {"", ""},                  {"çãõ", "çãõ"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(consult::upperAscii(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+// A company with states, municipalities and clients, the code columns of the clients
+// holding what the test gives them.
+class MunicipalityCodes : public cliforfixture::CompanyData {
+protected:
+    void SetUp() override
+    {
+        CompanyData::SetUp();
+        for (const auto& [sg, co, no] : {std::tuple{"RS", "43", "Rio Grande do Sul"}, std::tuple{"PB", "25", "Paraiba"},
+                                         std::tuple{"SC", "42", "Santa Catarina"}})
+            insertRow(company, "UF.DB", {{"SgUF", sg}, {"coUF", co}, {"NoUf", no}});
+        for (const auto& [code, name] : {std::pair{"4314902", "Porto Alegre"}, std::pair{"4302303", "Bom Jesus"},
+                                         std::pair{"2501906", "BOM JESUS"}, std::pair{"4205407", "São José"},
+                                         std::pair{"4304606", "CANOAS"}})
+            insertRow(company, "MUNIC.DB", {{"CoMunicipio", code}, {"NoMunicipio", QString::fromUtf8(name)}});
+    }
+    void client(int filial, int code, QVariantMap address)
+    {
+        // The register never saves an empty state; rows written by other modules may have one.
+        const bool noState = address.value("ESTADO") == QString();
+        if (noState)
+            address["ESTADO"] = "ZZ";
+        insertClient(company, filial, code, QStringLiteral("CLIENTE %1").arg(code), address);
+        if (noState) {
+            store::Query q(company, "UPDATE clifor SET ESTADO = :e WHERE Filial = :f AND Cod_Clifor = :c");
+            q.bind(":e", QString(""));
+            q.bind(":f", filial);
+            q.bind(":c", code);
+            q.exec();
+        }
+    }
+    // "main|delivery" codes of a client as stored.
+    QString codes(int filial, int code)
+    {
+        store::Query q(company, "SELECT CodMunicipio, CodMuniEnt FROM clifor WHERE Filial = :f AND Cod_Clifor = :c");
+        q.bind(":f", filial);
+        q.bind(":c", code);
+        q.exec();
+        return q.value(0).toString() + "|" + q.value(1).toString();
+    }
+
+    desktop::ScriptedDialogs dialogs;
+    consult::CorrectionProgress progress;
+};
+
+TEST_F(MunicipalityCodes, EachAddressGetsTheCodeOfItsCityWithinItsOwnState)
+{
+    const struct {
+        int filial, code;
+        QVariantMap address;
+        const char* expected;  // main|delivery
+    } cases[] = {
+        // plain letters in another case match; both addresses on their own
+        {1, 1, {{"ESTADO", "RS"}, {"CIDADE", "porto alegre"}, {"EST_ENT", "RS"}, {"CID_ENT", "Canoas"}},
+         "4314902|4304606"},
+        // one name in two states: each state's own
+        {1, 2, {{"ESTADO", "RS"}, {"CIDADE", "Bom Jesus"}, {"EST_ENT", "PB"}, {"CID_ENT", "bom jesus"}},
+         "4302303|2501906"},
+        // a city of another state is not taken from there; the old codes stay
+        {1, 3, {{"ESTADO", "SC"}, {"CIDADE", "Porto Alegre"}, {"CodMunicipio", "9999999"}, {"CodMuniEnt", "1111111"}},
+         "9999999|1111111"},
+        // an accented letter in the other case does not match; the same accents do
+        {1, 4, {{"ESTADO", "SC"}, {"CIDADE", "SÃO JOSÉ"}, {"EST_ENT", "SC"}, {"CID_ENT", "são josé"}}, "|4205407"},
+        // an empty state keeps the code; a state UF.DB lacks, or in lower case, finds nothing
+        {1, 5, {{"ESTADO", ""}, {"CIDADE", "Porto Alegre"}, {"CodMunicipio", "4300000"}, {"EST_ENT", "rs"},
+                {"CID_ENT", "Canoas"}},
+         "4300000|"},
+        // a wrong code is overwritten; blanks around the city do not stop the match
+        {1, 6, {{"ESTADO", "RS"}, {"CIDADE", "  Porto Alegre "}, {"CodMunicipio", "4399999"}, {"EST_ENT", "RS"},
+                {"CID_ENT", " CANOAS  "}},
+         "4314902|4304606"},
+        // every branch
+        {2, 7, {{"ESTADO", "PB"}, {"CIDADE", "Bom Jesus"}}, "2501906|"},
+    };
+    for (const auto& c : cases)
+        client(c.filial, c.code, c.address);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const consult::CorrectionCounts counts = consult::correctMunicipalityCodes(company, progress);
+        for (const auto& c : cases)
+            EXPECT_EQ(codes(c.filial, c.code).toStdString(), c.expected) << c.code;
+        // The second run finds every code right and writes none.
+        EXPECT_EQ(counts.principal, run == 1 ? 4 : 0);
+        EXPECT_EQ(counts.entrega, run == 1 ? 4 : 0);
+        EXPECT_EQ(counts.skipped, 0);
+    }
+}
+
+TEST_F(MunicipalityCodes, AMunicipalityCodeThatDoesNotStartWithANumberStopsBeforeAnyClient)
+{
+    client(1, 1, {{"ESTADO", "RS"}, {"CIDADE", "Porto Alegre"}});
+    insertRow(company, "MUNIC.DB", {{"CoMunicipio", "X300001"}, {"NoMunicipio", "Errada"}});
+    try {
+        consult::correctMunicipalityCodes(company, progress);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "'X3' is not a valid integer value");
+    }
+    EXPECT_EQ(codes(1, 1), "|");
+}
+
+TEST_F(MunicipalityCodes, AClientHeldElsewhereAndLetGoIsLeftAsItWasAndTheRunGoesOn)
+{
+    for (int code : {1, 2, 3})
+        client(1, code, {{"ESTADO", "RS"}, {"CIDADE", "Porto Alegre"}, {"EST_ENT", "RS"}, {"CID_ENT", "Canoas"},
+                         {"CodMuniEnt", "0000001"}});
+    testsupport::PeerProcess other("store_holder", {companyDir});
+    ASSERT_EQ(other.ask("lock CLIFOR.DB 1 2"), "LOCKED");
+    // Asked for each address of the held client; let go both times.
+    for (int address = 0; address < 2; ++address)
+        dialogs.expectBox("Existe outro usuário alterando este registro", "Registro bloqueado", Answer::Cancel);
+    const consult::CorrectionCounts counts = consult::correctMunicipalityCodes(company, progress);
+    EXPECT_TRUE(dialogs.allUsed());
+    EXPECT_EQ(codes(1, 1), "4314902|4304606");
+    EXPECT_EQ(codes(1, 2), "|0000001");
+    EXPECT_EQ(codes(1, 3), "4314902|4304606");
+    EXPECT_EQ(counts.skipped, 2);
+    EXPECT_EQ(other.ask("release"), "RELEASED");
+}
+
+TEST_F(MunicipalityCodes, AStopAskedBetweenClientsKeepsWhatWasWritten)
+{
+    for (int code : {1, 2, 3, 4})
+        client(1, code, {{"ESTADO", "RS"}, {"CIDADE", "Canoas"}});
+    struct StopAfterTwo : consult::CorrectionProgress {
+        int seen = 0;
+        void clients(int done, int) override { seen = done; }
+        bool stopRequested() override { return seen >= 2; }
+    } stopping;
+    const consult::CorrectionCounts counts = consult::correctMunicipalityCodes(company, stopping);
+    EXPECT_TRUE(counts.stopped);
+    EXPECT_EQ(codes(1, 1), "4304606|");
+    EXPECT_EQ(codes(1, 2), "4304606|");
+    EXPECT_EQ(codes(1, 3), "|");
+    EXPECT_EQ(codes(1, 4), "|");
+}
+
+// ---- the reference lists from the maker's server ----
+
+class ReferenceImport : public MunicipalityCodes {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("VV_FB_DATABASE"))
+            GTEST_SKIP() << "no Firebird reference server (VV_FB_HOST, VV_FB_DATABASE...; ./test.sh starts one)";
+        MunicipalityCodes::SetUp();
+        // A local name of Porto Alegre to be replaced, and a local municipality the
+        // reference does not have.
+        store::Query(company, "UPDATE munic SET NoMunicipio = 'P. ALEGRE', CoCep = '11111' WHERE CoMunicipio = '4314902'")
+            .exec();
+        insertRow(company, "MUNIC.DB", {{"CoMunicipio", "4399998"}, {"NoMunicipio", "SO LOCAL"}});
+    }
+    static common::ReferenceAddress reference(const QString& database = qEnvironmentVariable("VV_FB_DATABASE"))
+    {
+        common::ReferenceAddress a;
+        a.host = qEnvironmentVariable("VV_FB_HOST");
+        a.database = database;
+        a.user = qEnvironmentVariable("VV_FB_USER");
+        a.password = qEnvironmentVariable("VV_FB_PASSWORD");
+        return a;
+    }
+    QStringList rows(const QString& sql)
+    {
+        QStringList out;
+        store::Query q(company, sql);
+        for (q.exec(); !q.eof(); q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.columns().size(); ++i)
+                values << q.value(i).toString();
+            out << values.join('|');
+        }
+        return out;
+    }
+    QStringList municipalities()
+    {
+        return rows("SELECT CoMunicipio, NoMunicipio, InFaixa, CoCep, CodMunRsGiaB, CodMunicDIPJ FROM munic "
+                    "ORDER BY CoMunicipio");
+    }
+    QStringList states() { return rows("SELECT SgUF, coUF, NoUf FROM uf ORDER BY SgUF"); }
+};
+
+TEST_F(ReferenceImport, RowsAreTrimmedCutToTheLocalWidthsAndLocalOnesStay)
+{
+    common::ReferenceDatabase ref(reference());
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const consult::ImportCounts counts = consult::importReferenceLists(company, ref, progress);
+        EXPECT_EQ(counts.municipios, 6);
+        EXPECT_EQ(counts.estados, 3);
+        EXPECT_EQ(municipalities().join('\n'),
+                  (QStringList{
+                      "2501906|Bom Jesus|N|58930||1921",
+                      "4205407|Florianópolis|S|88010||8105",
+                      "4302303|Bom Jesus|N|95290|27|8541",
+                      "4304606|Canoas|N|92010|95|8589",
+                      "4314902|Porto Alegre|S|90010|235|8801",
+                      "4399998|SO LOCAL||||",
+                      "4399999|Município de nome bem comprido para pass|N|99999|1234567|9999",
+                  })
+                      .join('\n'));
+        EXPECT_EQ(states(), (QStringList{"PB|25|Estado da Paraíba, ", "RS|43|Rio Grande do Sul",
+                                          "SC|42|Santa Catarina"}));
+    }
+}
+
+TEST_F(ReferenceImport, AFailingServerIsReportedWithTheEnginesWordsAndImportedRowsStay)
+{
+    const QStringList before = municipalities();
+    {
+        auto wrong = reference();
+        wrong.password = "nao-e-esta";
+        common::ReferenceDatabase ref(wrong);
+        EXPECT_THROW(consult::importReferenceLists(company, ref, progress), common::ReferenceError);
+        EXPECT_EQ(municipalities(), before);
+    }
+    {
+        // The municipalities are there, the states are not: the first stay imported.
+        common::ReferenceDatabase ref(reference(qEnvironmentVariable("VV_FB_PARTIAL_DATABASE")));
+        try {
+            consult::importReferenceLists(company, ref, progress);
+            ADD_FAILURE() << "no error";
+        } catch (const common::ReferenceError& e) {
+            EXPECT_TRUE(e.text().contains("ZLV_UF")) << e.text().toStdString();
+        }
+        EXPECT_TRUE(municipalities().contains("4304606|Canoas|N|92010|95|8589"));
+        EXPECT_EQ(states().size(), 3);
+    }
+}
+
+// ---- the window ----
+
+class CorrectionWindow : public ReferenceImport {
+protected:
+    void SetUp() override
+    {
+        desktop::clearModalHandlers();
+        desktop::setScriptedModals(true);
+        ReferenceImport::SetUp();
+    }
+    void TearDown() override
+    {
+        delete consult::foAtualizaCodMunicipio;
+        desktop::setScriptedModals(false);
+        ReferenceImport::TearDown();
+    }
+};
+
+TEST_F(CorrectionWindow, CorrigirImportsWhenTickedFillsTheCodesMovesBothBarsAndCloses)
+{
+    client(1, 1, {{"ESTADO", "SC"}, {"CIDADE", "Florianópolis"}});
+    client(1, 2, {{"ESTADO", "RS"}, {"CIDADE", "Porto Alegre"}});
+    auto* w = new consult::TfoAtualizaCodMunicipio(company, reference());
+    EXPECT_EQ(w->windowTitle(), "Cadastrar Código do Município no Cliente");
+    EXPECT_EQ(w->CbImportar->text(), "Importar Tabela da Web ");
+    EXPECT_EQ(w->CbImportar->toolTip(), "Marque caso não tenha atualizada a tabela de codigo de municipios");
+    EXPECT_FALSE(w->CbImportar->isChecked());
+    EXPECT_EQ(w->BtnCorrigir->text(), "Corrigir");
+    w->show();
+    w->CbImportar->setChecked(true);
+    QTest::mouseClick(w->BtnCorrigir, Qt::LeftButton);
+    // Florianópolis came with the import; Porto Alegre's name was put right by it.
+    EXPECT_EQ(codes(1, 1), "4205407|");
+    EXPECT_EQ(codes(1, 2), "4314902|");
+    EXPECT_EQ(w->ProgressBarMunicipios->value(), w->ProgressBarMunicipios->maximum());
+    EXPECT_EQ(w->ProgressBarMunicipios->maximum(), 7);
+    EXPECT_EQ(w->ProgressBarClientes->value(), 2);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(CorrectionWindow, AFailedImportIsShownAndNoClientChanges)
+{
+    client(1, 1, {{"ESTADO", "RS"}, {"CIDADE", "Canoas"}});
+    auto wrong = reference();
+    wrong.password = "nao-e-esta";
+    auto* w = new consult::TfoAtualizaCodMunicipio(company, wrong);
+    w->show();
+    w->CbImportar->setChecked(true);
+    dialogs.expectDlg({}, MsgKind::Error, Answer::Ok);
+    w->BtnCorrigir->click();
+    EXPECT_TRUE(dialogs.allUsed());
+    EXPECT_TRUE(dialogs.texts().last().contains("password", Qt::CaseInsensitive)) << dialogs.texts().last().toStdString();
+    EXPECT_EQ(codes(1, 1), "|");
+    EXPECT_TRUE(w->isVisible());  // the operator may try again
+    EXPECT_TRUE(w->BtnCorrigir->isEnabled());
+}
+
+TEST_F(CorrectionWindow, ClosingTheWindowDuringARunStopsItThere)
+{
+    for (int code = 1; code <= 3; ++code)
+        client(1, code, {{"ESTADO", "RS"}, {"CIDADE", "Canoas"}});
+    auto* w = new consult::TfoAtualizaCodMunicipio(company, reference());
+    w->show();
+    w->onProgress = [w] {
+        if (w->ProgressBarMunicipios->value() == w->ProgressBarMunicipios->maximum())
+            w->close();  // as the operator's click on the close button
+    };
+    w->BtnCorrigir->click();
+    EXPECT_FALSE(w->running());
+    EXPECT_EQ(codes(1, 1), "|");
+    EXPECT_EQ(codes(1, 3), "|");
+    EXPECT_FALSE(w->isVisible());
+}
+
+}  // namespace
