@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iconv.h>
 extern "C" {
@@ -175,15 +176,37 @@ QString findFileIgnoringCase(const QString& dir, const QString& fileName)
     return {};
 }
 
+// The memo file is read through pxlib's blob reader over a plain file stream of ours:
+// the library's own way of opening a memo file walks every block of it first and, in the
+// build Debian ships, overruns its stack doing so (the process aborts).
+static size_t memoRead(pxblob_t*, pxstream_t* s, size_t n, void* buffer)
+{
+    return std::fread(buffer, 1, n, s->s.fp);
+}
+
+static int memoSeek(pxblob_t*, pxstream_t* s, long offset, int whence)
+{
+    return std::fseek(s->s.fp, offset, whence);
+}
+
+static long memoTell(pxblob_t*, pxstream_t* s)
+{
+    return std::ftell(s->s.fp);
+}
+
 struct ParadoxFile::Doc {
     pxdoc_t* px = nullptr;
     QString lastError;
+    FILE* memo = nullptr;
+    pxstream_t memoStream{};
     ~Doc()
     {
         if (px) {
             PX_close(px);
             PX_delete(px);
         }
+        if (memo)
+            std::fclose(memo);
     }
 };
 
@@ -201,8 +224,20 @@ ParadoxFile::ParadoxFile(const QString& path) : path_(path), doc_(std::make_uniq
     const QFileInfo info(path);
     memoPath_ = findFileIgnoringCase(info.absolutePath(), info.completeBaseName() + QStringLiteral(".MB"));
     if (!memoPath_.isEmpty()) {
-        if (PX_set_blob_file(doc_->px, QFile::encodeName(memoPath_).constData()) < 0)
+        doc_->memo = std::fopen(QFile::encodeName(memoPath_).constData(), "rb");
+        if (!doc_->memo)
+            throw ParadoxError(QStringLiteral("%1: não foi possível abrir o arquivo de memos").arg(memoPath_));
+        pxblob_t* blob = PX_new_blob(doc_->px);
+        if (!blob)
             throw ParadoxError(QStringLiteral("%1: %2").arg(memoPath_, doc_->lastError));
+        doc_->memoStream.type = pxfIOFile;
+        doc_->memoStream.mode = pxfFileRead;
+        doc_->memoStream.close = px_false;
+        doc_->memoStream.s.fp = doc_->memo;
+        blob->mb_stream = &doc_->memoStream;
+        blob->read = memoRead;
+        blob->seek = memoSeek;
+        blob->tell = memoTell;
     }
     const int n = PX_get_num_fields(doc_->px);
     pxfield_t* f = PX_get_fields(doc_->px);
@@ -212,6 +247,7 @@ ParadoxFile::ParadoxFile(const QString& path) : path_(path), doc_(std::make_uniq
         field.name = decodeCodePage(QByteArray(f[i].px_fname), codePage());
         field.type = typeOf(f[i].px_ftype);
         field.size = f[i].px_flen;
+        field.decimals = f[i].px_fdc;
         fields_.append(field);
         offsets_.append(offset);
         offset += f[i].px_flen;
@@ -252,6 +288,15 @@ QVariant ParadoxFile::value(int field, char* data)
     pxdoc_t* px = doc_->px;
     const ParadoxField& f = fields_[field];
     const int len = f.size;
+    // Paradox keeps an empty field as zero bytes. Checked here for every type: pxlib's own
+    // check of a long field reads past its four bytes on 64-bit builds.
+    if (f.type != ParadoxType::Memo && f.type != ParadoxType::Blob && f.type != ParadoxType::Graphic) {
+        bool empty = true;
+        for (int i = 0; i < len && empty; ++i)
+            empty = data[i] == 0;
+        if (empty)
+            return {};
+    }
     switch (f.type) {
     case ParadoxType::Alpha: {
         char* v = nullptr;
@@ -312,7 +357,7 @@ QVariant ParadoxFile::value(int field, char* data)
     }
     case ParadoxType::Bcd: {
         char* v = nullptr;
-        if (PX_get_data_bcd(px, reinterpret_cast<unsigned char*>(data), len, &v) <= 0 || !v)
+        if (PX_get_data_bcd(px, reinterpret_cast<unsigned char*>(data), f.decimals, &v) <= 0 || !v)
             return {};
         const QString text = withoutTrailingNuls(v, 64);
         px->free(px, v);

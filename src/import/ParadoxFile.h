@@ -47,7 +47,8 @@ enum class ParadoxType {
 struct ParadoxField {
     QString name;
     ParadoxType type = ParadoxType::Unknown;
-    int size = 0;  // bytes in the record (alpha: characters)
+    int size = 0;      // bytes in the record (alpha: characters)
+    int decimals = 0;  // BCD: digits after the point
 };
 
 // Text of a Paradox type for messages ("alfa", "data"...).

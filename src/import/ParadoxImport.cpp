@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
+#include <algorithm>
 #include <stdexcept>
 
 #include "desktop/Paths.h"
@@ -123,6 +124,9 @@ public:
         } catch (const ParadoxError& e) {
             fail(e.text());
         }
+        // Rows refused on reading and rows the store refused, in the file's order.
+        std::stable_sort(summary_.rejections.end() - rejectedHere_, summary_.rejections.end(),
+                         [](const Rejection& a, const Rejection& b) { return a.row < b.row; });
         summary_.tables.append(out_);
     }
 
@@ -308,32 +312,34 @@ bool wanted(const ImportOptions& options, const QString& fileName)
     return false;
 }
 
-// A folder given as a suite-relative path ("DADOS\EMP02") under `root`, each part matched
-// ignoring case; empty when a part is missing.
+// A folder given as a suite-relative path ("DADOS\\EMP02") under `root`, each part matched
+// ignoring case (every folder whose name matches is tried); empty when there is none.
+QString resolveParts(const QString& dir, const QStringList& parts)
+{
+    if (parts.isEmpty())
+        return dir;
+    const QDir d(dir);
+    QStringList candidates;
+    if (d.exists(parts.first()))
+        candidates << parts.first();
+    for (const QString& e : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (e.compare(parts.first(), Qt::CaseInsensitive) == 0 && !candidates.contains(e))
+            candidates << e;
+    for (const QString& c : candidates) {
+        const QString found = resolveParts(d.filePath(c), parts.mid(1));
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
 QString resolveIgnoringCase(const QString& root, const QString& suiteRelative)
 {
-    QString dir = root;
-    const QStringList parts =
+    QStringList parts =
         QString(suiteRelative).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        if (part == QLatin1String("."))
-            continue;
-        const QDir d(dir);
-        QString found;
-        if (d.exists(part)) {
-            found = part;
-        } else {
-            for (const QString& e : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-                if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                    found = e;
-                    break;
-                }
-        }
-        if (found.isEmpty())
-            return {};
-        dir = d.filePath(found);
-    }
-    return QFileInfo(dir).isDir() ? dir : QString();
+    parts.removeAll(QStringLiteral("."));
+    const QString found = resolveParts(root, parts);
+    return QFileInfo(found).isDir() ? found : QString();
 }
 
 QString statusText(const TableOutcome& t)
