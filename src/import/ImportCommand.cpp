@@ -3,9 +3,7 @@
 #include <QDir>
 #include <exception>
 
-#include "desktop/Paths.h"
 #include "import/ParadoxImport.h"
-#include "shell/DMFilial.h"
 
 namespace paradox {
 
@@ -67,32 +65,26 @@ int runImportCommand(const QStringList& args, const CommandEnvironment& env)
     if (env.registerTables)
         env.registerTables();
 
-    ImportOptions options;
-    options.replace = replace;
-    ImportSummary summary;
-    QString reportDir;
+    ImportRequest request;
+    request.source = source;
+    request.into = into;
+    request.catalogue = catalogue;
+    request.options.replace = replace;
+    ImportRun run;
     try {
-        if (!catalogue.isEmpty()) {
-            summary = importInstallation(source, catalogue, options);
-            reportDir = desktop::Paths::suiteDir();
-        } else {
-            const QString target = into.isEmpty() ? desktop::Paths::aliasPath(QString::fromLatin1(shell::kZelvar)) : into;
-            summary = importDirectory(source, target, options);
-            reportDir = target;
-        }
+        run = runImport(request);
     } catch (const std::exception& e) {
         env.err(QStringLiteral("vocalvenda import-paradox: %1").arg(QString::fromLocal8Bit(e.what())));
         return 1;
     }
-    for (const QString& l : summary.lines())
+    for (const QString& l : run.summary.lines())
         env.out(l);
-    try {
-        env.out(QStringLiteral("Relatório gravado em %1").arg(writeReportFile(summary, reportDir)));
-    } catch (const std::exception& e) {
-        env.err(QStringLiteral("vocalvenda import-paradox: %1").arg(QString::fromLocal8Bit(e.what())));
+    if (!run.reportError.isEmpty()) {
+        env.err(QStringLiteral("vocalvenda import-paradox: %1").arg(run.reportError));
         return 1;
     }
-    return summary.clean() ? 0 : 1;
+    env.out(QStringLiteral("Relatório gravado em %1").arg(run.reportFile));
+    return run.summary.clean() ? 0 : 1;
 }
 
 }  // namespace paradox

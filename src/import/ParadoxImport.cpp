@@ -13,6 +13,7 @@
 #include "desktop/Paths.h"
 #include "import/ParadoxFile.h"
 #include "shell/CompanySelection.h"
+#include "shell/DMFilial.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/Query.h"
@@ -158,7 +159,7 @@ private:
         QSet<QString> used;
         for (int i = 0; i < file.fields().size(); ++i) {
             const ParadoxField& pf = file.fields()[i];
-            const store::FieldDef* f = def_.field(pf.name);
+            const store::FieldDef* f = def_.field(pf.name.trimmed());
             if (!f || used.contains(f->name.toLower())) {
                 out_.skippedColumns << pf.name;
                 continue;
@@ -482,6 +483,30 @@ ImportSummary importInstallation(const QString& sourceRoot, const QString& catal
         importDirectory(source, target, options, s);
     }
     return s;
+}
+
+QString configuredDataDir()
+{
+    return desktop::Paths::aliasPath(QString::fromLatin1(shell::kZelvar));
+}
+
+ImportRun runImport(const ImportRequest& request)
+{
+    ImportRun run;
+    QString reportDir;
+    if (!request.catalogue.isEmpty()) {
+        run.summary = importInstallation(request.source, request.catalogue, request.options);
+        reportDir = desktop::Paths::suiteDir();
+    } else {
+        reportDir = request.into.isEmpty() ? configuredDataDir() : request.into;
+        run.summary = importDirectory(request.source, reportDir, request.options);
+    }
+    try {
+        run.reportFile = writeReportFile(run.summary, reportDir);
+    } catch (const std::exception& e) {
+        run.reportError = QString::fromLocal8Bit(e.what());
+    }
+    return run;
 }
 
 QString writeReportFile(const ImportSummary& summary, const QString& dir)

@@ -76,6 +76,27 @@ ImportSummary importDirectory(const QString& sourceDir, const QString& targetDir
 ImportSummary importInstallation(const QString& sourceRoot, const QString& catalogueDir,
                                  const ImportOptions& options = {});
 
+// What the command and the import window ask for.
+struct ImportRequest {
+    QString source;     // the Paradox folder; with `catalogue`, the old drive's root
+    QString into;       // the data directory; empty: the configured one (the alias ZELVAR's path)
+    QString catalogue;  // set: a whole installation, Empresa.db read from this folder
+    ImportOptions options;
+};
+
+struct ImportRun {
+    ImportSummary summary;
+    QString reportFile;   // where the report was written
+    QString reportError;  // why it could not be, when it could not
+};
+
+// The configured data directory (where an import without --into goes).
+QString configuredDataDir();
+
+// Runs the request and writes the report beside the data (in the suite folder for a
+// whole installation).
+ImportRun runImport(const ImportRequest& request);
+
 // Writes the report into `dir` (created when missing) as
 // importacao-paradox-<yyyyMMdd-HHmmss>.txt; returns its path. Throws std::runtime_error
 // when the file cannot be written.
