@@ -1,5 +1,6 @@
 // vocalvenda [--home DIR] [--init-demo DIR] [--clients N] [--tour OUTDIR] [Os_Exec <empresa> <x> <usuario> <nivel>]
 // vocalvenda [--home DIR] report <name> --empresa N --filial N --usuario CODE --saida FILE [--opt value]...
+// vocalvenda [--home DIR] import-paradox SOURCE_DIR [--into DATA_DIR] [--replace] [--catalogue SUITE_DIR]
 #include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
@@ -7,6 +8,7 @@
 #include <optional>
 
 #include "demo/Demo.h"
+#include "import/ImportCommand.h"
 #include "desktop/Paths.h"
 #include "reports/Agenda.h"
 #include "reports/CadastroCompleto.h"
@@ -41,6 +43,7 @@ const char* const kHelp =
     "Comandos:\n"
     "  report <nome> ...   grava um relatório de texto em arquivo, sem janelas;\n"
     "                      \"vocalvenda report\" sem nome lista os relatórios e suas opções\n"
+    "%IMPORT%"
     "\n"
     "Argumentos do programa principal do sistema:\n"
     "  Os_Exec <empresa> <x> <usuario> <nivel>\n"
@@ -123,14 +126,33 @@ int runInstallationTools(const Options& o)
     return 0;
 }
 
-// Position of the word "report" when the command line asks for a report (only --home may
-// come before it); -1 otherwise.
-int reportWord(const QStringList& args)
+// Position of the command word (`word`) when the command line asks for that command (only
+// --home may come before it); -1 otherwise.
+int commandWord(const QStringList& args, const char* word)
 {
     int i = 1;
     while (i + 1 < args.size() && args[i] == "--home")
         i += 2;
-    return i < args.size() && args[i] == "report" ? i : -1;
+    return i < args.size() && args[i] == QLatin1String(word) ? i : -1;
+}
+
+int reportWord(const QStringList& args)
+{
+    return commandWord(args, "report");
+}
+
+// The firm's Paradox tables brought into the store: see import/ImportCommand.h.
+int runImportParadox(int argc, char** argv, const QStringList& args, int at)
+{
+    for (int i = 1; i < at; i += 2)
+        desktop::Paths::setHome(args[i + 1]);
+    QCoreApplication app(argc, argv);
+    store::EngineConfig::current() = store::EngineConfig::fromSettings([](const QString& k) { return desktop::Settings::value(k); });
+    paradox::CommandEnvironment env;
+    env.registerTables = [] { program::registerAllTables(); };
+    env.out = [](const QString& l) { print(stdout, l); };
+    env.err = [](const QString& l) { print(stderr, l); };
+    return paradox::runImportCommand(args.mid(at + 1), env);
 }
 
 // A text report written to a file, with no window: see reports/CommandLine.h.
@@ -166,6 +188,8 @@ int main(int argc, char** argv)
         args << QString::fromLocal8Bit(argv[i]);
     if (const int at = reportWord(args); at > 0)
         return runReport(argc, argv, args, at);
+    if (const int at = commandWord(args, "import-paradox"); at > 0)
+        return runImportParadox(argc, argv, args, at);
     const Options o = parseOptions(args);
     if (!o.error.isEmpty()) {
         print(stderr, o.error);
@@ -173,7 +197,8 @@ int main(int argc, char** argv)
     }
     // Neither needs a display.
     if (o.help) {
-        std::fputs(kHelp, stdout);
+        std::fputs(QString::fromUtf8(kHelp).replace("%IMPORT%", paradox::importCommandHelp()).toLocal8Bit().constData(),
+                   stdout);
         return 0;
     }
     if (o.version) {

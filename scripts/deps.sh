@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth fonts-liberation cups-client
   cups libcups2-dev poppler-utils
   librsvg2-bin desktop-file-utils dpkg-dev
+  pxlib1 pxlib-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

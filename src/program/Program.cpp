@@ -51,6 +51,8 @@
 #include "shell/ui/FormSenha.h"
 #include "shell/ui/MenuEmpresa.h"
 #include "shell/ui/PrimeiroUso.h"
+#include "shell/ui/ImportaParadox.h"
+#include "import/ParadoxImport.h"
 #include "shell/ui/MenuFilial.h"
 #include "shell/ui/MenuVocalis.h"
 #include "shell/ui/SenhaEmpresa.h"
@@ -156,6 +158,14 @@ void registerTourSteps()
             first = new TfoPrimeiroUso;
         first->show();
         return first;
+    });
+    tour::addStep("TfoImportaParadox", []() -> QWidget* {
+        // The import of the firm's Paradox tables, before any folder is given.
+        static QPointer<TfoImportaParadox> window;
+        if (!window)
+            window = new TfoImportaParadox(paradox::configuredDataDir(), true);
+        window->show();
+        return window;
     });
     tour::addStep("TMenuFilial", []() -> QWidget* {
         if (!foMenuEmpresa || foMenuEmpresa->companyCount() == 0)

@@ -342,6 +342,10 @@ TEST(ProgramCommandLine, HelpVersionAndUnknownOptionsNeedNoDisplay)
         {{"--ajuda"}, 2, "vocalvenda: opção desconhecida: --ajuda (veja vocalvenda --help)"},
         {{"--home"}, 2, "vocalvenda: a opção --home precisa de um valor"},
         {{"--clients", "muitos"}, 2, "vocalvenda: --clients precisa de um número de clientes"},
+        {{"--help"}, 0, "import-paradox ORIGEM [--into PASTA] [--replace] [--catalogue PASTA_DO_SISTEMA]"},
+        {{"import-paradox"}, 2, "vocalvenda import-paradox: falta a pasta de origem"},
+        {{"--home", "/tmp", "import-paradox", "/nao/existe"}, 2,
+         "vocalvenda import-paradox: pasta de origem não encontrada: /nao/existe"},
     };
     for (const Case& c : cases) {
         QProcess p;

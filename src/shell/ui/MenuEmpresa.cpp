@@ -1,5 +1,7 @@
 #include "shell/ui/MenuEmpresa.h"
 #include "shell/ui/PrimeiroUso.h"
+#include "shell/ui/ImportaParadox.h"
+#include "import/ParadoxImport.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -131,6 +133,9 @@ TfoMenuEmpresa::TfoMenuEmpresa(QWidget* parent) : QWidget(parent), ref_(foMenuEm
     LocalizaEmpresa1 = PopupMenu1->addAction(QStringLiteral("Localiza Empresa"));
     LocalizaEmpresa1->setObjectName("LocalizaEmpresa1");
     connect(LocalizaEmpresa1, &QAction::triggered, this, [this] { LocalizaEmpresa1Click(); });
+    ImportarParadox1 = PopupMenu1->addAction(QStringLiteral("Importar dados Paradox..."));
+    ImportarParadox1->setObjectName("ImportarParadox1");
+    connect(ImportarParadox1, &QAction::triggered, this, [this] { ImportarParadox1Click(); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { BtnOkClick(); });
@@ -280,7 +285,7 @@ void TfoMenuEmpresa::Timer1Timer()
     if (!tag_ && count_ == 0 && !parseSuiteArguments(programArguments()).osExec && !configuredDataExists()) {
         // Nothing to open: say what is missing instead of an empty list.
         TfoPrimeiroUso first(this);
-        if (desktop::execModal(first) == TfoPrimeiroUso::DemoCriada) {
+        if (desktop::execModal(first) != TfoPrimeiroUso::Sair) {
             loadCatalogue();
             if (count_ > 0) {
                 Timer1.start();
@@ -405,6 +410,16 @@ void TfoMenuEmpresa::closeEvent(QCloseEvent* event)
     catalogueOpen_ = false;
     event->accept();
     emit programEnded();
+}
+
+void TfoMenuEmpresa::ImportarParadox1Click()
+{
+    const int row = currentRow();
+    const QString target =
+        row >= 0 ? companyDataDir(rows().at(row).diretorio) : paradox::configuredDataDir();
+    TfoImportaParadox window(target, row < 0, this);
+    if (desktop::execModal(window) == QDialog::Accepted)
+        loadCatalogue();
 }
 
 }  // namespace shell

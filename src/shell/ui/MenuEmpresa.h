@@ -46,6 +46,7 @@ public:
     QPushButton* BtnSair = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* LocalizaEmpresa1 = nullptr;
+    QAction* ImportarParadox1 = nullptr;
     QTimer Timer1;  // single shot, 2000 ms after the show step
 
     // Set when the last selection found fewer than two companies.
@@ -62,6 +63,9 @@ public:
     void Timer1Timer();
     void BtnOkClick();
     void LocalizaEmpresa1Click();
+    // The firm's Paradox tables into the current company's directory (or, with the
+    // catalogue, the whole installation); the list is read again afterwards.
+    void ImportarParadox1Click();
 
     // Places the window at `left`; a negative left takes it off the screen altogether
     // (open for the program, never shown by the window system).

@@ -12,7 +12,10 @@
 #include "desktop/Dialogs.h"
 #include "desktop/Outside.h"
 #include "desktop/Paths.h"
+#include "desktop/ui/QtDialogs.h"
+#include "import/ParadoxImport.h"
 #include "shell/CompanySelection.h"
+#include "shell/ui/ImportaParadox.h"
 
 namespace shell {
 
@@ -26,15 +29,19 @@ TfoPrimeiroUso::TfoPrimeiroUso(QWidget* parent) : QDialog(parent)
     LbMensagem->setTextInteractionFlags(Qt::TextSelectableByMouse);
     BtCriarDemo = new QPushButton(QStringLiteral("Criar instalação de demonstração"), this);
     BtCriarDemo->setObjectName(QStringLiteral("BtCriarDemo"));
+    BtImportar = new QPushButton(QStringLiteral("Importar dados Paradox..."), this);
+    BtImportar->setObjectName(QStringLiteral("BtImportar"));
     BtConfigurar = new QPushButton(QStringLiteral("Configurar pastas..."), this);
     BtConfigurar->setObjectName(QStringLiteral("BtConfigurar"));
     BtSair = new QPushButton(QStringLiteral("Sair"), this);
     BtSair->setObjectName(QStringLiteral("BtSair"));
     connect(BtCriarDemo, &QPushButton::clicked, this, [this] { BtCriarDemoClick(); });
+    connect(BtImportar, &QPushButton::clicked, this, [this] { BtImportarClick(); });
     connect(BtConfigurar, &QPushButton::clicked, this, [this] { BtConfigurarClick(); });
     connect(BtSair, &QPushButton::clicked, this, [this] { done(Sair); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BtCriarDemo);
+    buttons->addWidget(BtImportar);
     buttons->addWidget(BtConfigurar);
     buttons->addStretch();
     buttons->addWidget(BtSair);
@@ -57,7 +64,8 @@ QString TfoPrimeiroUso::missingText()
            QStringLiteral("\nArquivo de configurações: ") + QDir::toNativeSeparators(desktop::Paths::settingsFile()) +
            QStringLiteral("\n\nCrie a instalação de demonstração para conhecer o programa, ou indique nas "
                           "configurações as pastas onde estão os dados da empresa (paths/suite, paths/dataRoot) e "
-                          "abra o programa de novo.");
+                          "abra o programa de novo. Os dados do sistema antigo (tabelas Paradox) podem ser "
+                          "importados com \"Importar dados Paradox...\".");
 }
 
 std::function<void()>& TfoPrimeiroUso::createDemo()
@@ -83,6 +91,13 @@ void TfoPrimeiroUso::BtCriarDemoClick()
                                       QStringLiteral(".\nOperador 000001, senha ADMIN."),
                                   desktop::MsgKind::Information, desktop::Buttons::Ok);
     done(DemoCriada);
+}
+
+void TfoPrimeiroUso::BtImportarClick()
+{
+    TfoImportaParadox window(paradox::configuredDataDir(), true, this);
+    if (desktop::execModal(window) == QDialog::Accepted && catalogueExists())
+        done(Importado);
 }
 
 void TfoPrimeiroUso::BtConfigurarClick()
