@@ -23,9 +23,8 @@ void TFoCadastroCliFor::buildListMenu()
     QAction* movimento = PopupMenu1->addAction(QStringLiteral("Consulta Movimentação de Cliente"));
     movimento->setObjectName(QStringLiteral("ConsultaMovimentacaoCliente1"));
     connect(movimento, &QAction::triggered, this, [this] {
-        const int code = currentCode();
-        if (code != 0 && common::PermissaoOperador(QStringLiteral("AcessoConsMovProduto"), true))
-            consult::ConsultaMovProduto(code, this);
+        if (common::PermissaoOperador(QStringLiteral("AcessoConsMovProduto"), true))
+            consult::ConsultaMovProduto(currentCode(), this);
     });
     buildReportEntries();
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -462,7 +462,7 @@ void ConsultaMovProduto(int client, QWidget* parent)
         return;
     }
     window->EdProduto->clear();
-    window->EdCliente->setText(QString::number(client));
+    window->EdCliente->setText(client > 0 ? QString::number(client) : QString());
     desktop::execModal(*window);
 }
 

@@ -106,7 +106,7 @@ private:
 extern TfoConsultaMovProduto* foConsultaMovProduto;
 
 // The register's opening: a new window, modal, "Produto" emptied and "Cliente" holding
-// `client`; the operator presses "Consultar". A failure to reach the tables is shown.
+// `client` (empty for 0, no current client); the operator presses "Consultar". A failure to reach the tables is shown.
 void ConsultaMovProduto(int client, QWidget* parent = nullptr);
 
 // Adds the window's steps to the screenshot tour.
