@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
@@ -50,6 +51,17 @@ int decimalsOf(const QString& field)
     return 2;
 }
 
+// The designed width of a column, in pixels.
+int designedWidth(const QString& field)
+{
+    static const QHash<QString, int> widths{
+        {"Filial", 40},     {"Num_Nota", 60},   {"Tipo_Nota", 50},  {"Cod_Clifor", 55}, {"Nome", 220},
+        {"DT_ENTRADA", 80}, {"Cod_Reduz", 60},  {"DESCR_PROD", 240}, {"TAMANHO", 60},   {"QUANTIDADE", 75},
+        {"PRECO_UNIT", 80}, {"Est_Hist", 60},   {"DESCR_HIST", 180}, {"TotalItem", 90}, {"Num_Item", 60},
+        {"Dt_Emissao", 80}, {"Parametro", 70},  {"Unid_Pad", 35},   {"Nat_Oper", 45}};
+    return widths.value(field, 75);
+}
+
 QLineEdit* box(const char* name, QWidget* parent, int width = 0)
 {
     auto* edit = new QLineEdit(parent);
@@ -89,6 +101,11 @@ public:
             case StockMove::None:
                 return QColor(Qt::black);
             }
+        }
+        if (role == Qt::TextAlignmentRole) {
+            const QVariant v = QIdentityProxyModel::data(index, Qt::DisplayRole);
+            const bool number = v.typeId() == QMetaType::Double || movementColumns().at(index.column()).field == kTotalItemField;
+            return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
         }
         if (role != Qt::DisplayRole)
             return QIdentityProxyModel::data(index, role);
@@ -331,6 +348,8 @@ void TfoConsultaMovProduto::BtConsultarClick()
     titles_ = std::make_unique<common::OrderTitles>(*list_, nullptr);
     shown_ = std::make_unique<MovementShown>(*list_, titles_.get(), nullptr);
     DBGrid1->setModel(shown_.get());
+    for (int c = 0; c < movementColumns().size(); ++c)
+        DBGrid1->setColumnWidth(c, designedWidth(movementColumns().at(c).field));
     titles_->orderChanged();
     common::CarregaColunas(DBGrid1, kGridName);
     saveColumns_ = true;
