@@ -5,7 +5,8 @@
 //
 // The company lives in $VV_MOVEMENT_BENCH_DIR (default /tmp/vv_movement_bench): a demo
 // installation whose first company is topped up to $VV_MOVEMENT_BENCH_CLIENTS clients
-// (default 1,000,000), with the items written once. The engine is the store's
+// (default 1,000,000), with $VV_MOVEMENT_BENCH_ITEMS items (default 2,000,000) written once
+// over that many client codes. The engine is the store's
 // (VV_STORE_ENGINE and the PostgreSQL variables). Runs on the offscreen platform.
 
 #include <benchmark/benchmark.h>
@@ -34,8 +35,8 @@ namespace {
 
 using benchsupport::scalar;
 
-constexpr int kItems = 2000000;
-constexpr int kItemClients = 1000000;
+int kItems = 2000000;         // $VV_MOVEMENT_BENCH_ITEMS
+int kItemClients = 1000000;   // the items' clients, from the branch's first code
 const QDate kToday(2026, 6, 15);
 
 std::shared_ptr<store::Database> gDb;
@@ -47,6 +48,9 @@ void prepare()
     const qint64 clients = qEnvironmentVariableIsSet("VV_MOVEMENT_BENCH_CLIENTS")
                                ? qEnvironmentVariableIntValue("VV_MOVEMENT_BENCH_CLIENTS")
                                : 1000000;
+    if (qEnvironmentVariableIsSet("VV_MOVEMENT_BENCH_ITEMS"))
+        kItems = qEnvironmentVariableIntValue("VV_MOVEMENT_BENCH_ITEMS");
+    kItemClients = static_cast<int>(clients);
     gDb = benchsupport::largeRegister(home, clients);
     for (const QString& table : {QStringLiteral("NOTAS"), QStringLiteral("notai"), QStringLiteral("HISTEST"),
                                  QStringLiteral("ESTPROMA")})

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/OrderedList.h"
+#include "consult/RegistrationInfo.h"
 #include "desktop/Dates.h"
 #include "store/Database.h"
 #include "store/Query.h"
@@ -106,17 +107,7 @@ common::Currency sumValue(const QVariant& v)
 
 std::optional<QList<int>> parseCodeList(const QString& text)
 {
-    QList<int> codes;
-    if (text.trimmed().isEmpty())
-        return codes;
-    for (const QString& piece : text.split(QLatin1Char(','))) {
-        bool ok = false;
-        const int code = piece.trimmed().toInt(&ok);
-        if (!ok)
-            return std::nullopt;
-        codes << code;
-    }
-    return codes;
+    return parseHistoryCodes(text);  // the same reading for every list of codes
 }
 
 MovementRequest buildMovementQuery(int filial, const MovementFilter& f)
