@@ -17,6 +17,7 @@
 #include "common/OrderedList.h"
 #include "common/ui/ColumnLayout.h"
 #include "consult/ProductMovement.h"
+#include "common/ui/SelecaoMultipla.h"
 #include "consult/ui/ConsultaMovProduto.h"
 #include "desktop/Outside.h"
 #include "desktop/Paths.h"
@@ -529,6 +530,48 @@ TEST_F(ConsultaMovProdutoWindow, TheRegistersOpeningIsModalOnTheClient)
     EXPECT_EQ(produto, "");
     EXPECT_TRUE(modal);
     EXPECT_EQ(consult::foConsultaMovProduto, nullptr);
+}
+
+// The lookup buttons list through the pick window and add the chosen code to what the box
+// held: clients and products of the branch logged into, every history kind.
+TEST_F(ConsultaMovProdutoWindow, LookupsWriteTheChosenCodesIntoTheirBoxes)
+{
+    TfoConsultaMovProduto w(company);
+    w.show();
+    struct Case {
+        QPushButton* button;
+        QLineEdit* box;
+        const char* before;
+        const char* pick;
+        QStringList listed;
+        const char* after;
+    };
+    const Case cases[] = {
+        {w.BtCliente, w.EdCliente, "", "20", {"10", "20"}, "20"},
+        {w.BtProduto, w.EdProduto, "101", "104", {"101", "102", "103", "104"}, "101,104"},
+        {w.BtHistoricos, w.EdHistoricos, "", "12", {"12", "51"}, "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pick);
+        c.box->setText(c.before);
+        QStringList listed;
+        const QString pick = c.pick;
+        desktop::queueModalHandler([&listed, pick](QDialog& dialog) {
+            auto& d = dynamic_cast<common::TFoSelecaoMultipla&>(dialog);
+            for (int r = 0; r < d.Lista->model()->rowCount(); ++r)
+                listed << d.Lista->model()->index(r, 0).data().toString();
+            const int row = listed.indexOf(pick);
+            EXPECT_GE(row, 0);
+            d.Lista->setCurrentIndex(d.Lista->model()->index(row, 0));
+            QTest::mouseClick(d.BtAdiciona, Qt::LeftButton);
+            QTest::keyClick(&d, Qt::Key_F3);
+            return d.result();
+        });
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        listed.sort();
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(c.box->text(), c.after);
+    }
 }
 
 }  // namespace
