@@ -31,6 +31,7 @@
 #include "contacts/ui/EquipmentMenu.h"
 #include "contacts/ui/MedidasConfec.h"
 #include "contacts/ui/RamoAtividade.h"
+#include "consult/ui/ConsultaMovProduto.h"
 #include "consult/ui/InfCadastrais.h"
 #include "consult/ui/AtualizaCodMunicipio.h"
 #include "consult/ui/ConsDupliCliForTour.h"
@@ -222,6 +223,7 @@ void registerTourSteps()
     clifor::registerConsultaLogAlteracaoTourStep();
     consult::registerClientSearchTourSteps();
     consult::registerInfCadastraisTourSteps();
+    consult::registerConsultaMovProdutoTourSteps();
     consult::registerBillsTourSteps();
     consult::registerAtualizaCodMunicipioTourStep();
     contacts::registerEquipmentTourSteps();

@@ -9,6 +9,7 @@
 #include <QMenu>
 
 #include "common/Permissions.h"
+#include "consult/ui/ConsultaMovProduto.h"
 #include "reports/ui/RelCadCliFor.h"
 #include "reports/ui/RelClientesPorCidade.h"
 
@@ -229,6 +230,43 @@ TEST_F(RegisterPermissions, TheListMenuOpensTheReportsWithTheirPermission)
     for (const QAction* a : clifor::FoCadastroCliFor->PopupLista->findChild<QMenu*>("MnRelatorios")->actions())
         captions << a->text();
     EXPECT_EQ(captions, QStringList({"Cadastro - Completo", "Por Cidade"}));
+}
+
+// The list menu's "Consulta Movimentação de Cliente" opens the product movement consult
+// modally on the current client, only with its permission.
+TEST_F(RegisterPermissions, TheMovementConsultOpensOnTheCurrentClientWithItsPermission)
+{
+    insertRow(login, "permissoes", {{"NomePermissao", "AcessoConsMovProduto"}, {"DescPermissao", "Movimentacao"}});
+    QString cliente;
+    int opened = 0;
+    const auto watch = [&] {
+        desktop::queueModalHandler([&](QDialog& d) {
+            auto* consult = qobject_cast<consult::TfoConsultaMovProduto*>(&d);
+            if (!consult)
+                return int(QDialog::Rejected);
+            ++opened;
+            cliente = consult->EdCliente->text();
+            return int(QDialog::Rejected);
+        });
+    };
+    TFoCadastroCliFor* w = openWith({});
+    auto* action = w->PopupLista->findChild<QAction*>("ConsultaMovimentacaoCliente1");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), "Consulta Movimentação de Cliente");
+    expectRefusal("AcessoConsMovProduto", "Movimentacao");
+    action->trigger();
+    EXPECT_TRUE(dialogs.allUsed());
+    EXPECT_EQ(opened, 0);
+
+    w = openWith({"AcessoConsMovProduto"});
+    select(w, 20);
+    const int code = w->currentCode();
+    ASSERT_EQ(code, 20);
+    watch();
+    w->PopupLista->findChild<QAction*>("ConsultaMovimentacaoCliente1")->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(cliente, QString::number(code));
+    EXPECT_EQ(consult::foConsultaMovProduto, nullptr);
 }
 
 }  // namespace

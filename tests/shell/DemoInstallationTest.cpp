@@ -12,6 +12,7 @@
 #include "common/passwords/PasswordHash.h"
 #include "common/TaxNumbers.h"
 #include "demo/Demo.h"
+#include "demo/Invoices.h"
 #include "demo/SampleData.h"
 #include "desktop/Paths.h"
 #include "shell/BranchTables.h"
@@ -39,6 +40,36 @@ protected:
             out << row;
         }
         return out;
+    }
+    // The invoicing side of the demo: every item joins its invoice, product and history
+    // kind, every invoice has items and an issue date, and the first client of branch 1
+    // shows items that bring stock in, take it out and leave it as it is. The benchmarks'
+    // generator adds exactly the items asked, each joining too.
+    static void checkInvoices(const std::shared_ptr<store::Database>& db)
+    {
+        const QString orphans = QStringLiteral(
+            "SELECT COUNT(*) AS n FROM notai i"
+            " LEFT JOIN notas n ON n.Filial = i.Filial AND n.Num_Nota = i.Num_Nota AND n.Tipo_Nota = i.Tipo_Nota"
+            " AND n.Cod_Clifor = i.Cod_Clifor AND n.Dt_Entrada = i.DT_ENTRADA"
+            " LEFT JOIN estproma p ON p.Filial = i.Filial AND p.Cod_Reduz = i.Cod_Reduz"
+            " LEFT JOIN histest h ON h.Est_Hist = n.Est_Hist"
+            " WHERE n.Num_Nota IS NULL OR p.Cod_Reduz IS NULL OR h.Est_Hist IS NULL");
+        const auto count = [&](const QString& sql) { return rows(db, sql).value(0).value("n").toInt(); };
+        EXPECT_GT(count("SELECT COUNT(*) AS n FROM notai"), 100);
+        EXPECT_EQ(count(orphans), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) AS n FROM notas n WHERE n.Dt_Emissao IS NULL OR NOT EXISTS (SELECT 1 FROM notai i"
+                        " WHERE i.Filial = n.Filial AND i.Num_Nota = n.Num_Nota AND i.Cod_Clifor = n.Cod_Clifor)"),
+                  0);
+        for (const char* kind : {"Parametro < 50", "Parametro = 50", "Parametro > 50"})
+            EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) AS n FROM notai WHERE Filial = 1 AND Cod_Clifor = 1 AND %1")
+                                .arg(QLatin1String(kind))),
+                      0)
+                << kind;
+
+        const int before = count("SELECT COUNT(*) AS n FROM notai");
+        demo::addInvoiceItems(db, 2, 1, 10, 25, QDate(2024, 5, 2));
+        EXPECT_EQ(count("SELECT COUNT(*) AS n FROM notai"), before + 25);
+        EXPECT_EQ(count(orphans), 0);
     }
 };
 
@@ -136,6 +167,8 @@ TEST_F(DemoInstallationTest, EveryCompanyHasEveryTableAndALoginThatWorks)
         EXPECT_TRUE(common::operatorPasswordMatches(r[0].value("senha").toString(), u.senha.toUpper()));
         EXPECT_EQ(r[0].value("nivel").toString(), u.nivel);
     }
+
+    checkInvoices(db);
 
     EXPECT_THROW(demo::createInstallation(), std::runtime_error);
 }
@@ -282,5 +315,6 @@ TEST_F(DemoInstallationTest, LookupsAndRegisterCoverTheCountry)
     for (const QVariantMap& r : rows(db, "SELECT E_Mail FROM CLIFOR WHERE E_Mail IS NOT NULL"))
         EXPECT_TRUE(mail.match(r.value("e_mail").toString()).hasMatch()) << r.value("e_mail").toString().toStdString();
 }
+
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QTableView>
 
 #include "clifor/ui/CadastroCliFor.h"
+#include "common/Permissions.h"
+#include "consult/ui/ConsultaMovProduto.h"
 #include "contacts/ui/MedidasConfec.h"
 #include "shell/LoginContext.h"
 #include "store/GridModel.h"
@@ -18,6 +20,12 @@ void TFoCadastroCliFor::buildListMenu()
     QAction* medidas = PopupMenu1->addAction(QStringLiteral("Cadastro de Medidas p/ Confecção"));
     medidas->setObjectName(QStringLiteral("CadastroMedidasConfeccao1"));
     connect(medidas, &QAction::triggered, this, [this] { MedidasConfecClick(); });
+    QAction* movimento = PopupMenu1->addAction(QStringLiteral("Consulta Movimentação de Cliente"));
+    movimento->setObjectName(QStringLiteral("ConsultaMovimentacaoCliente1"));
+    connect(movimento, &QAction::triggered, this, [this] {
+        if (common::PermissaoOperador(QStringLiteral("AcessoConsMovProduto"), true))
+            consult::ConsultaMovProduto(currentCode(), this);
+    });
     buildReportEntries();
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTableView>
 #include <QWidget>
@@ -42,6 +43,24 @@ void SalvaPosicaoJanela(QWidget* window, const QString& windowName)
     ini.setValue(QStringLiteral("Top"), window->y());
     ini.setValue(QStringLiteral("Width"), window->width());
     ini.setValue(QStringLiteral("Height"), window->height());
+}
+
+void SalvaTextos(const QString& windowName, const QList<QLineEdit*>& boxes)
+{
+    QDir().mkpath(desktop::Paths::iniDir());
+    QSettings ini(placementFile(windowName), QSettings::IniFormat);
+    ini.beginGroup(windowName + QStringLiteral("_Textos"));
+    for (const QLineEdit* box : boxes)
+        ini.setValue(box->objectName(), box->text());
+}
+
+void CarregaTextos(const QString& windowName, const QList<QLineEdit*>& boxes)
+{
+    QSettings ini(placementFile(windowName), QSettings::IniFormat);
+    ini.beginGroup(windowName + QStringLiteral("_Textos"));
+    for (QLineEdit* box : boxes)
+        if (ini.contains(box->objectName()))
+            box->setText(ini.value(box->objectName()).toString());
 }
 
 QString columnFile(const QString& gridName)

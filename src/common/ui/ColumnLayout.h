@@ -1,7 +1,9 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 class QHeaderView;
+class QLineEdit;
 class QTableView;
 class QWidget;
 
@@ -18,6 +20,10 @@ void PosicaoJanela(QWidget* window, const QString& windowName);
 void SalvaPosicaoJanela(QWidget* window, const QString& windowName);
 
 QString columnFile(const QString& gridName);
+// The texts of a window's boxes kept from one opening to the next, in the window's
+// placement file, each under its box's object name.
+void SalvaTextos(const QString& windowName, const QList<QLineEdit*>& boxes);
+void CarregaTextos(const QString& windowName, const QList<QLineEdit*>& boxes);
 // Restores the grid's columns from its column file. A file saved for another number of
 // columns than the grid has now (the screen changed since), or one that cannot be read,
 // is deleted and the designed columns stay. Errors are swallowed.
