@@ -136,6 +136,7 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent)
     buildSearchButtons();
     buildButtons();
     buildSideWindows();
+    buildCnpjButton();
     restoreLayout();
     applyCreationPermissions();
     // The window sees its own controls' keys first: the field checks, F1 and the
