@@ -33,6 +33,7 @@
 #include "contacts/ui/RamoAtividade.h"
 #include "consult/ui/InfCadastrais.h"
 #include "consult/ui/ConsDupliCliForTour.h"
+#include "consult/ui/ConsultaCnpjTour.h"
 #include "consult/ui/PesquisaCliForTour.h"
 #include "desktop/Dates.h"
 #include "desktop/Paths.h"
@@ -212,6 +213,7 @@ void registerTourSteps()
     consult::registerClientSearchTourSteps();
     consult::registerInfCadastraisTourSteps();
     consult::registerBillsTourSteps();
+    consult::registerConsultaCnpjTourStep();
     contacts::registerEquipmentTourSteps();
     contacts::registerRamoAtividadeTourSteps();
     contacts::registerContactTourSteps();

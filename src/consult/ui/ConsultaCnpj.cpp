@@ -265,8 +265,10 @@ void TfoConsultaCnpj::extract()
 
 void TfoConsultaCnpj::showCard(const CardValues& card)
 {
-    for (const CardFieldInfo& info : cardFields())
+    for (const CardFieldInfo& info : cardFields()) {
         field(info.field)->setText(card[info.field]);
+        field(info.field)->setCursorPosition(0);  // a long text shows its beginning
+    }
 }
 
 void TfoConsultaCnpj::BtnMarcarClick()
