@@ -13,6 +13,10 @@ if [ ! -f "$HOME_DIR/.demo-ready" ]; then
   "$BIN" --home "$HOME_DIR" --init-demo "$HOME_DIR"
   touch "$HOME_DIR/.demo-ready"
 fi
+# The CNPJ consult's embedded browser (Chromium) refuses to run as root inside its sandbox.
+if [ "$(id -u)" -eq 0 ] && [[ "${QTWEBENGINE_CHROMIUM_FLAGS:-}" != *--no-sandbox* ]]; then
+  export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --no-sandbox"
+fi
 tour=0
 if [ "${1:-}" = "--tour" ]; then tour=1; shift; fi
 if [ $tour -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -212,6 +212,8 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);  // no display needed
         return runInstallationTools(o);
     }
+    // The CNPJ consult's embedded browser shares the windows' OpenGL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     reports::installPrintOutput();  // the desktop's viewer, printers and progress window
     if (!o.tour.isEmpty())

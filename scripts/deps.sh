@@ -12,6 +12,7 @@ PACKAGES=(
   cups libcups2-dev poppler-utils
   librsvg2-bin desktop-file-utils dpkg-dev
   pxlib1 pxlib-dev
+  qt6-webengine-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -35,6 +35,7 @@
 #include "consult/ui/InfCadastrais.h"
 #include "consult/ui/AtualizaCodMunicipio.h"
 #include "consult/ui/ConsDupliCliForTour.h"
+#include "consult/ui/ConsultaCnpjTour.h"
 #include "consult/ui/PesquisaCliForTour.h"
 #include "desktop/Dates.h"
 #include "desktop/Paths.h"
@@ -226,6 +227,7 @@ void registerTourSteps()
     consult::registerConsultaMovProdutoTourSteps();
     consult::registerBillsTourSteps();
     consult::registerAtualizaCodMunicipioTourStep();
+    consult::registerConsultaCnpjTourStep();
     contacts::registerEquipmentTourSteps();
     contacts::registerRamoAtividadeTourSteps();
     contacts::registerContactTourSteps();

@@ -137,6 +137,7 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent)
     buildButtons();
     buildSideWindows();
     buildOutsideButtons();
+    buildCnpjButton();
     restoreLayout();
     applyCreationPermissions();
     // The window sees its own controls' keys first: the field checks, F1 and the

@@ -192,6 +192,10 @@ public:
     QAction* MnCondPgtoCFOP = nullptr;
     void BtnMaisEnderecosClick();
     void BtnMaisEmailsClick();
+    // "?" beside the CPF/CNPJ on "Endereço": the federal CNPJ consult, whose "Marcar no
+    // Cliente" fills the client's name and address boxes (CadastroCliForCnpj.cpp).
+    QPushButton* BtnConsultaCnpj = nullptr;
+    void BtnConsultaCnpjClick();
     void MnCondPgtoCFOPClick();
     // Enables the list's right-click entries for the current row.
     void PopupListaPopup();
@@ -274,6 +278,7 @@ private:
     void buildCredito();
     void buildButtons();
     void buildSideWindows();
+    void buildCnpjButton();
     // A list of a lookup table's rows by description, holding the row's code in `column`.
     QComboBox* addLookup(QWidget* form, const QString& caption, const QString& column, const QString& table,
                          const QString& keyField, const QString& textField, bool ofBranch);
