@@ -16,6 +16,7 @@
 #include "contacts/SideTables.h"
 #include "contacts/Measurements.h"
 #include "demo/GarmentPictures.h"
+#include "demo/ClientHistory.h"
 #include "demo/Receivables.h"
 #include "demo/RowWriter.h"
 #include "demo/SampleData.h"
@@ -687,6 +688,7 @@ void createInstallation()
         contacts::fillDemoMeasurements(w.db, kToday);
         fillDemoReceivables(w.db, c.branches, sample, kToday);
         contacts::fillDemoSideRegisters(w.db, kToday);
+        fillDemoClientHistory(w.db, kToday);
         tx.commit();
     }
 }
