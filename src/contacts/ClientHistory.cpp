@@ -19,15 +19,24 @@ QString money(const QVariant& v) { return v.isNull() ? QString() : desktop::form
 QString whole(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); }
 QString dateText(const QVariant& v) { return v.isNull() ? QString() : desktop::formatDate(v.toDate()); }
 
+// The rows of a statement, keyed by lower-case column names as the store gives them.
 QList<QVariantMap> rowsOf(store::Query& q)
 {
     QList<QVariantMap> out;
     for (q.exec(); !q.eof(); q.next())
-        out << q.row();
+        out << lowerKeys(q.row());
     return out;
 }
 
 }  // namespace
+
+QVariantMap lowerKeys(const QVariantMap& row)
+{
+    QVariantMap out;
+    for (auto it = row.begin(); it != row.end(); ++it)
+        out.insert(it.key().toLower(), it.value());
+    return out;
+}
 
 // ---- Credit ----
 
@@ -189,10 +198,10 @@ QList<QVariantMap> openOrders(const std::shared_ptr<store::Database>& db, int fi
     QList<QVariantMap> out;
     store::Query balances(db, QStringLiteral("SELECT Saldo FROM Pdcpi WHERE Filial = :f AND SISTEMA = :s "
                                              "AND Num_Pdcp = :n AND Cod_Clifor = :c"));
-    for (QVariantMap order : rowsOf(orders)) {
+    for (const QVariantMap& order : rowsOf(orders)) {
         balances.bind(QStringLiteral(":f"), filial);
-        balances.bind(QStringLiteral(":s"), order.value(QStringLiteral("SISTEMA")));
-        balances.bind(QStringLiteral(":n"), order.value(QStringLiteral("NUM_PDCP")));
+        balances.bind(QStringLiteral(":s"), order.value(QStringLiteral("sistema")));
+        balances.bind(QStringLiteral(":n"), order.value(QStringLiteral("num_pdcp")));
         balances.bind(QStringLiteral(":c"), client);
         // Each balance is fixed at four decimals before adding, so 10 and -10 are
         // exactly nothing left.
@@ -318,7 +327,7 @@ QList<QVariantMap> movementRows(const QList<MovementRow>& rows)
     QList<QVariantMap> out;
     out.reserve(rows.size());
     for (const MovementRow& r : rows)
-        out << QVariantMap{{QStringLiteral("Num_Nota"), r.numNota},
+        out << lowerKeys(QVariantMap{{QStringLiteral("Num_Nota"), r.numNota},
                            {QStringLiteral("Num_Item"), r.numItem},
                            {QStringLiteral("Dt_Entrada"), r.dtEntrada},
                            {QStringLiteral("Cod_Reduz"), r.codReduz},
@@ -328,7 +337,7 @@ QList<QVariantMap> movementRows(const QList<MovementRow>& rows)
                            {QStringLiteral("Formula"), r.formula},
                            {QStringLiteral("Est_Hist"), r.estHist},
                            {QStringLiteral("TotItem"), common::fromCurrency(r.totItem)},
-                           {QStringLiteral("Cod_Venda"), r.codVenda}};
+                           {QStringLiteral("Cod_Venda"), r.codVenda}});
     return out;
 }
 
@@ -343,7 +352,14 @@ void RowsModel::setRows(QList<QVariantMap> rows)
 {
     beginResetModel();
     rows_ = std::move(rows);
+    for (QVariantMap& r : rows_)
+        r = lowerKeys(r);
     endResetModel();
+}
+
+QVariant RowsModel::value(int r, const QString& field) const
+{
+    return r >= 0 && r < rows_.size() ? rows_.at(r).value(field.toLower()) : QVariant();
 }
 
 int RowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(rows_.size()); }
@@ -358,7 +374,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rows_.size() || index.column() >= columns_.size())
         return {};
     const Column& c = columns_.at(index.column());
-    const QVariant v = rows_.at(index.row()).value(c.field);
+    const QVariant v = value(index.row(), c.field);
     if (role == Qt::TextAlignmentRole)
         return c.format == Format::Money || c.format == Format::Quantity3
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)

@@ -24,6 +24,10 @@ class Table;
 
 namespace contacts {
 
+// A row with its column names in lower case: the lists below key their rows so, and
+// RowsModel looks fields up so.
+QVariantMap lowerKeys(const QVariantMap& row);
+
 // ---- Credit ----
 
 // The access code that guards the client's credit data.
@@ -81,7 +85,8 @@ VisitSave saveVisit(store::Table& visitas, const QDate& date, const std::array<Q
 
 // ---- Service orders ----
 
-// The client's service orders (ORCAOFIC), newest first, every column.
+// The client's service orders (ORCAOFIC), newest first, every column (lower-case keys,
+// as every list below).
 QList<QVariantMap> serviceOrders(const std::shared_ptr<store::Database>& db, int filial, int client);
 // The items of a service order (OrcaOfii), in item order.
 QList<QVariantMap> serviceOrderItems(const std::shared_ptr<store::Database>& db, int filial, const QString& tipo,
@@ -167,7 +172,8 @@ public:
     explicit RowsModel(QList<Column> columns, QObject* parent = nullptr);
 
     void setRows(QList<QVariantMap> rows);
-    const QVariantMap& row(int r) const { return rows_.at(r); }
+    // A field of row `r`, by its name in any case; null past the rows.
+    QVariant value(int r, const QString& field) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

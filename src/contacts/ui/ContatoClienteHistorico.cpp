@@ -78,11 +78,11 @@ QHBoxLayout* backRow(QPushButton* back)
     return row;
 }
 
-// The row standing selected in a grid over a RowsModel; nullptr when none.
-const QVariantMap* selectedRow(const QTableView* grid, const RowsModel& model)
+// The row standing selected in a grid over a RowsModel; -1 when none.
+int selectedRow(const QTableView* grid, const RowsModel& model)
 {
     const QModelIndex i = grid->currentIndex();
-    return i.isValid() && i.row() < model.rowCount() ? &model.row(i.row()) : nullptr;
+    return i.isValid() && i.row() < model.rowCount() ? i.row() : -1;
 }
 
 void selectFirst(QTableView* grid)
@@ -592,23 +592,24 @@ void TFoCadContatoCliente::BotaoOSClick()
 
 void TFoCadContatoCliente::serviceOrderChanged()
 {
-    const QVariantMap* order = selectedRow(GridOrdens, *serviceOrders_);
+    const int order = selectedRow(GridOrdens, *serviceOrders_);
+    auto value = [&](const char* field) { return serviceOrders_->value(order, QString::fromLatin1(field)); };
     QList<QVariantMap> items;
     ServiceOrderExtra extra;
-    if (order) {
-        const QString tipo = order->value(QStringLiteral("Tipo")).toString();
-        const int codigo = order->value(QStringLiteral("Codigo")).toInt();
+    if (order >= 0) {
+        const QString tipo = value("Tipo").toString();
+        const int codigo = value("Codigo").toInt();
         try {
             items = serviceOrderItems(db_, filial_, tipo, codigo);
-            extra = serviceOrderExtra(db_, filial_, tipo, codigo, order->value(QStringLiteral("Cod_Equipto")));
+            extra = serviceOrderExtra(db_, filial_, tipo, codigo, value("Cod_Equipto"));
         } catch (const std::exception& e) {
             common::showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
         }
     }
     serviceOrderItems_->setRows(items);
-    MmServSolicitado->setPlainText(order ? order->value(QStringLiteral("ServSolic")).toString() : QString());
-    MmServExecutado->setPlainText(order ? order->value(QStringLiteral("ServExec")).toString() : QString());
-    EdNumSerie->setText(order ? order->value(QStringLiteral("Serie_Equipto")).toString() : QString());
+    MmServSolicitado->setPlainText(value("ServSolic").toString());
+    MmServExecutado->setPlainText(value("ServExec").toString());
+    EdNumSerie->setText(value("Serie_Equipto").toString());
     EdEquipamento->setText(extra.equipamento);
     EdModelo->setText(extra.modelo);
     EdNotaEntr->setText(extra.notaEntr);
@@ -634,12 +635,12 @@ void TFoCadContatoCliente::BotaoPedidosClick()
 
 void TFoCadContatoCliente::orderChanged()
 {
-    const QVariantMap* order = selectedRow(GridPedidos, *orders_);
+    const int order = selectedRow(GridPedidos, *orders_);
     QList<QVariantMap> items;
-    if (order) {
+    if (order >= 0) {
         try {
-            items = orderItems(db_, filial_, order->value(QStringLiteral("SISTEMA")).toString(),
-                               order->value(QStringLiteral("NUM_PDCP")).toInt(), historyClient_);
+            items = orderItems(db_, filial_, orders_->value(order, QStringLiteral("SISTEMA")).toString(),
+                               orders_->value(order, QStringLiteral("NUM_PDCP")).toInt(), historyClient_);
         } catch (const std::exception& e) {
             common::showStoreError(QStringLiteral("Erro ao ler a lista : "), e);
         }
