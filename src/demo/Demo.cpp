@@ -17,6 +17,7 @@
 #include "contacts/Measurements.h"
 #include "demo/GarmentPictures.h"
 #include "demo/ClientHistory.h"
+#include "demo/Invoices.h"
 #include "demo/Receivables.h"
 #include "demo/RowWriter.h"
 #include "demo/SampleData.h"
@@ -687,6 +688,7 @@ void createInstallation()
         contacts::fillDemoContacts(w.db, kToday);
         contacts::fillDemoMeasurements(w.db, kToday);
         fillDemoReceivables(w.db, c.branches, sample, kToday);
+        fillDemoInvoices(w.db, c.branches, kToday);
         contacts::fillDemoSideRegisters(w.db, kToday);
         fillDemoClientHistory(w.db, kToday);
         tx.commit();
