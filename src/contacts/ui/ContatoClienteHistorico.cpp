@@ -85,6 +85,13 @@ int selectedRow(const QTableView* grid, const RowsModel& model)
     return i.isValid() && i.row() < model.rowCount() ? i.row() : -1;
 }
 
+void setWidths(QTableView* grid, std::initializer_list<int> widths)
+{
+    int c = 0;
+    for (int w : widths)
+        grid->setColumnWidth(c++, w);
+}
+
 void selectFirst(QTableView* grid)
 {
     QAbstractItemModel* m = grid->model();
@@ -210,8 +217,8 @@ void TFoCadContatoCliente::buildHistoryTabs()
         {"PrecoUniLiq", "Preco Unit.", Format::Money}});
     GridOrdens = common::namedGrid("GridOrdens", serviceOrders_.get(), TabOrdens);
     GridItensOrdem = common::namedGrid("GridItensOrdem", serviceOrderItems_.get(), TabOrdens);
-    GridOrdens->setColumnWidth(3, 220);
-    GridItensOrdem->setColumnWidth(2, 320);
+    setWidths(GridOrdens, {70, 85, 110, 240, 95, 95, 70});
+    setWidths(GridItensOrdem, {45, 70, 320, 95, 95});
     MmServSolicitado = shownMemo("MmServSolicitado", TabOrdens);
     MmServExecutado = shownMemo("MmServExecutado", TabOrdens);
     EdEquipamento = shownField("EdEquipamento", TabOrdens);
@@ -265,7 +272,8 @@ void TFoCadContatoCliente::buildHistoryTabs()
     GridPedidos = common::namedGrid("GridPedidos", orders_.get(), TabPedidos);
     GridItensPedido = common::namedGrid("GridItensPedido", orderItems_.get(), TabPedidos);
     GridPedidos->horizontalHeader()->setStretchLastSection(true);
-    GridItensPedido->setColumnWidth(1, 300);
+    setWidths(GridPedidos, {70, 50, 110, 85, 85, 100});
+    setWidths(GridItensPedido, {45, 280, 75, 80, 75, 75, 65, 85, 75});
     BotaoVoltarPedidos = common::namedButton("BotaoVoltarPedidos", QStringLiteral("Voltar"), TabPedidos);
     {
         auto* layout = new QVBoxLayout(TabPedidos);
@@ -303,7 +311,7 @@ void TFoCadContatoCliente::buildHistoryTabs()
         {"TotItem", "Total do Item", Format::Money},
         {"Cod_Venda", "Situação"}});
     GridMovimento = common::namedGrid("GridMovimento", movement_.get(), TabMovimento);
-    GridMovimento->setColumnWidth(4, 280);
+    setWidths(GridMovimento, {65, 40, 85, 70, 250, 75, 75, 75, 40, 95, 60});
     BotaoVoltarMovimento = common::namedButton("BotaoVoltarMovimento", QStringLiteral("Voltar"), TabMovimento);
     {
         auto* filters = new QHBoxLayout;
