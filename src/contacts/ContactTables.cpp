@@ -33,6 +33,30 @@ TableDef contatosTable()
     return def;
 }
 
+// The visits paid to a client: at most one per salesperson and date.
+TableDef visitasTable()
+{
+    TableDef def;
+    def.fileName = QStringLiteral("VISITAS.DB");
+    def.fields = {FieldDef{QStringLiteral("Filial"), FieldType::Int16},
+                  FieldDef{QStringLiteral("Cod_Vende"), FieldType::Int32},
+                  FieldDef{QStringLiteral("Cod_Clifor"), FieldType::Int32},
+                  FieldDef{QStringLiteral("DATA_VISIT"), FieldType::Date},
+                  FieldDef{QStringLiteral("Obs_Visit1"), FieldType::Text, 50},
+                  FieldDef{QStringLiteral("Obs_Visit2"), FieldType::Text, 50},
+                  FieldDef{QStringLiteral("Obs_Visit3"), FieldType::Text, 50}};
+    def.primaryKey = {QStringLiteral("Filial"), QStringLiteral("Cod_Vende"), QStringLiteral("Cod_Clifor"),
+                      QStringLiteral("DATA_VISIT")};
+    // A client's visits, in the key's order within the client.
+    IndexDef byClient;
+    byClient.name = QString::fromLatin1(kVisitsByClient);
+    byClient.fields = {QStringLiteral("Filial"), QStringLiteral("Cod_Clifor"), QStringLiteral("Cod_Vende"),
+                       QStringLiteral("DATA_VISIT")};
+    byClient.caseInsensitive = false;
+    def.indexes = {byClient};
+    return def;
+}
+
 }  // namespace
 
 void registerContactTables()
@@ -40,9 +64,11 @@ void registerContactTables()
     store::SchemaRegistry& registry = store::SchemaRegistry::global();
     if (!registry.lookup(QStringLiteral("Contatos.db")))
         registry.add(contatosTable());
+    if (!registry.lookup(QStringLiteral("VISITAS.DB")))
+        registry.add(visitasTable());
 }
 
-QStringList contactTableNames() { return {QStringLiteral("Contatos.db")}; }
+QStringList contactTableNames() { return {QStringLiteral("Contatos.db"), QStringLiteral("VISITAS.DB")}; }
 
 void createContactTables(store::Database& db)
 {

@@ -17,6 +17,7 @@
 #include "contacts/SideTables.h"
 #include "contacts/Measurements.h"
 #include "demo/GarmentPictures.h"
+#include "demo/ClientHistory.h"
 #include "demo/Invoices.h"
 #include "demo/Receivables.h"
 #include "demo/RowWriter.h"
@@ -682,6 +683,7 @@ void createInstallation()
         fillDemoReceivables(w.db, c.branches, sample, kToday);
         fillDemoInvoices(w.db, c.branches, kToday);
         contacts::fillDemoSideRegisters(w.db, kToday);
+        fillDemoClientHistory(w.db, kToday);
         tx.commit();
     }
 }

@@ -4,6 +4,8 @@
 //   contacts_peer DATADIR FILIAL CLIENT SALESPERSON
 //     incluir   starts the client's next contact: "NUMBER <n>"
 //     gravar    writes it: "SAVED" or "NOT SAVED <store's text>"
+//     visita YYYY-MM-DD   writes a visit of the salesperson to the client on that date:
+//               "SAVED", "DUPLICATE" or "FAILED <store's text>"
 //     quit
 
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include <iostream>
 #include <string>
 
+#include "contacts/ClientHistory.h"
 #include "contacts/ContactLog.h"
 #include "contacts/ContactTables.h"
 #include "store/Database.h"
@@ -40,6 +43,8 @@ int main(int argc, char** argv)
         contacts::registerContactTables();
         store::Table contatos(store::Database::open(args.at(1)), QStringLiteral("Contatos.db"));
         contatos.open();
+        store::Table visitas(contatos.database(), QStringLiteral("VISITAS.DB"));
+        visitas.open();
         std::string line;
         while (std::getline(std::cin, line)) {
             const QString command = QString::fromStdString(line).trimmed();
@@ -55,6 +60,13 @@ int main(int argc, char** argv)
                 } catch (const store::Error& e) {
                     say(QStringLiteral("NOT SAVED ") + e.text());
                 }
+            } else if (command.startsWith(QStringLiteral("visita "))) {
+                const QDate on = QDate::fromString(command.mid(7), Qt::ISODate);
+                contacts::startVisit(visitas, args.at(2).toInt(), args.at(4).toInt(), args.at(3).toInt(), on);
+                const contacts::VisitSave s = contacts::saveVisit(visitas, on, {QStringLiteral("peer"), {}, {}});
+                say(s.result == contacts::VisitSave::Result::Saved       ? QStringLiteral("SAVED")
+                    : s.result == contacts::VisitSave::Result::Duplicate ? QStringLiteral("DUPLICATE")
+                                                                         : QStringLiteral("FAILED ") + s.error);
             } else {
                 say(QStringLiteral("UNKNOWN ") + command);
             }

@@ -25,6 +25,7 @@
 #include "clifor/Location.h"
 #include "common/RecordLock.h"
 #include "common/ui/KeyPreview.h"
+#include "contacts/ClientHistory.h"
 #include "contacts/ContactLog.h"
 #include "contacts/ContactTables.h"
 #include "consult/ui/InfCadastrais.h"
@@ -129,10 +130,12 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
       db_(companyDatabase(std::move(db))),
       contatos_(db_, QStringLiteral("Contatos.db")),
       pessoas_(db_, QStringLiteral("CttCliFo.db")),
+      visitas_(db_, QStringLiteral("VISITAS.DB")),
       filial_(shell::loginContext().Filial)
 {
     if (!clients)
         clients = clifor::databaseFor(QStringLiteral("CLIFOR.DB"), shell::loginContext());
+    clients_ = clients;
     salespersonList_ = std::make_unique<SalespersonList>(db_, filial_);
     clientList_ = std::make_unique<ContactClientList>(clients, db_, filial_);
     unitList_ = std::make_unique<UnitsList>(db_, filial_);
@@ -261,10 +264,14 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
         data->addWidget(EdInscEst, 1, 3);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
-        buttons->addWidget(BotaoContatos);
-        buttons->addWidget(BotaoSituacao);
-        buttons->addWidget(BotaoTitulos);
-        buttons->addWidget(BotaoVoltarClientes);
+        BotaoCredito = common::namedButton("BotaoCredito", QStringLiteral("Crédito"), TabClientes);
+        BotaoVisitas = common::namedButton("BotaoVisitas", QStringLiteral("Visitas"), TabClientes);
+        BotaoOS = common::namedButton("BotaoOS", QStringLiteral("O.S."), TabClientes);
+        BotaoPedidos = common::namedButton("BotaoPedidos", QStringLiteral("Pedidos"), TabClientes);
+        BotaoMovimento = common::namedButton("BotaoMovimento", QStringLiteral("Movimento"), TabClientes);
+        for (QPushButton* b : {BotaoSituacao, BotaoTitulos, BotaoCredito, BotaoVisitas, BotaoOS, BotaoPedidos,
+                               BotaoContatos, BotaoMovimento, BotaoVoltarClientes})
+            buttons->addWidget(b);
         auto* layout = new QVBoxLayout(TabClientes);
         layout->addWidget(GridClientes, 1);
         layout->addLayout(search);
@@ -388,6 +395,8 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
         layout->addLayout(buttons);
     }
 
+    buildHistoryTabs();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(Paginas);
@@ -437,7 +446,7 @@ void TFoCadContatoCliente::showOnlyTabs(const QList<QWidget*>& tabs, QWidget* cu
 
 void TFoCadContatoCliente::openTables()
 {
-    for (store::Table* t : {&contatos_, &pessoas_})
+    for (store::Table* t : {&contatos_, &pessoas_, &visitas_})
         if (!t->isOpen())
             t->open();
 }
@@ -464,13 +473,14 @@ void TFoCadContatoCliente::showEvent(QShowEvent* event)
 
 void TFoCadContatoCliente::closeEvent(QCloseEvent* event)
 {
-    for (store::Table* t : {&contatos_, &pessoas_}) {
+    for (store::Table* t : {&contatos_, &pessoas_, &visitas_}) {
         if (common::entering(*t))
             t->cancel();
         t->close();
     }
     editContact(false);
     editPerson(false);
+    editVisit(false);
     QWidget::closeEvent(event);
 }
 

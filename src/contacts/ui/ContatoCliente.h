@@ -33,6 +33,7 @@ class ListPanel;
 namespace contacts {
 
 class ContactClientList;
+class RowsModel;
 class SalespersonList;
 class UnitsList;
 
@@ -113,12 +114,76 @@ public:
     QTableView* GridEquipamento = nullptr;
     QPushButton* BotaoVoltarEquipamento = nullptr;
 
+    // The client's history, each view a tab of its own reached from "Clientes/Fornec"
+    // and left by its "Voltar" (ContatoClienteHistorico.cpp).
+    QPushButton* BotaoCredito = nullptr;
+    QPushButton* BotaoVisitas = nullptr;
+    QPushButton* BotaoOS = nullptr;
+    QPushButton* BotaoPedidos = nullptr;
+    QPushButton* BotaoMovimento = nullptr;
+    QWidget* TabCredito = nullptr;
+    QWidget* TabVisitas = nullptr;
+    QWidget* TabOrdens = nullptr;
+    QWidget* TabPedidos = nullptr;
+    QWidget* TabMovimento = nullptr;
+    // "Crédito", read only
+    QLineEdit* EdValor = nullptr;
+    QLineEdit* EdValidadeConceito = nullptr;
+    QLineEdit* EdMaxDiasAtraso = nullptr;
+    QLineEdit* EdDataInicialAtraso = nullptr;
+    QLineEdit* EdMaxDiasPrazo = nullptr;
+    QLineEdit* EdVencimento = nullptr;
+    QLineEdit* EdObservacaoCredito = nullptr;
+    QLineEdit* EdConceito = nullptr;
+    QLineEdit* EdMensagemTela = nullptr;
+    QLineEdit* EdDescontoNf = nullptr;
+    QLineEdit* EdDescontoDuplicata = nullptr;
+    QPushButton* BotaoVoltarCredito = nullptr;
+    // "Visitas"
+    QTableView* GridVisitas = nullptr;
+    QPushButton* BotaoIncluirVisita = nullptr;
+    QPushButton* BotaoAlterarVisita = nullptr;
+    QPushButton* BotaoExcluirVisita = nullptr;
+    QPushButton* BotaoVoltarVisitas = nullptr;
+    QLineEdit* EdDataVisita = nullptr;
+    QLineEdit* EdObsVisita1 = nullptr;
+    QLineEdit* EdObsVisita2 = nullptr;
+    QLineEdit* EdObsVisita3 = nullptr;
+    QPushButton* BotaoGravarVisita = nullptr;
+    QPushButton* BotaoCancelarVisita = nullptr;
+    // "Ordens Serv.", read only
+    QTableView* GridOrdens = nullptr;
+    QTableView* GridItensOrdem = nullptr;
+    QPlainTextEdit* MmServSolicitado = nullptr;
+    QPlainTextEdit* MmServExecutado = nullptr;
+    QLineEdit* EdEquipamento = nullptr;
+    QLineEdit* EdModelo = nullptr;
+    QLineEdit* EdNumSerie = nullptr;
+    QLineEdit* EdNotaEntr = nullptr;
+    QPushButton* BotaoVoltarOrdens = nullptr;
+    // "Pedidos", read only
+    QTableView* GridPedidos = nullptr;
+    QTableView* GridItensPedido = nullptr;
+    QPushButton* BotaoVoltarPedidos = nullptr;
+    // "Movimento"
+    QLineEdit* EdDataInicial = nullptr;
+    QLineEdit* EdDataFinal = nullptr;
+    QComboBox* CbOrdem = nullptr;
+    QLineEdit* EdHistorico1 = nullptr;
+    QLineEdit* EdHistorico2 = nullptr;
+    QLineEdit* EdHistorico3 = nullptr;
+    QPushButton* BotaoConsulta = nullptr;
+    QTableView* GridMovimento = nullptr;
+    QPushButton* BotaoVoltarMovimento = nullptr;
+
     common::ListPanel& salespeople() { return *salespersonPanel_; }
     common::ListPanel& clients() { return *clientPanel_; }
     int salesperson() const { return salesperson_; }  // the one chosen with "OK"
     int client() const { return client_; }            // the client whose log is open
     store::Table& contact() { return contatos_; }
     store::Table& person() { return pessoas_; }
+    store::Table& visit() { return visitas_; }
+    int historyClient() const { return historyClient_; }  // the client whose history is shown
 
     void BotaoOKClick();
     // "Imprimir Agenda": the print panel for the salesperson selected in the chooser.
@@ -140,6 +205,20 @@ public:
     void BotaoExcluirPessoaClick();
     void BotaoGravarPessoaClick();
     void BotaoCancelarPessoaClick();
+    // The history views of the client selected in the list.
+    void BotaoCreditoClick();
+    void BotaoVisitasClick();
+    void BotaoOSClick();
+    void BotaoPedidosClick();
+    void BotaoMovimentoClick();
+    // "Voltar" of any history view: back to "Clientes/Fornec".
+    void BotaoVoltarHistoricoClick();
+    void BotaoIncluirVisitaClick();
+    void BotaoAlterarVisitaClick();
+    void BotaoExcluirVisitaClick();
+    void BotaoGravarVisitaClick();
+    void BotaoCancelarVisitaClick();
+    void BotaoConsultaClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -165,6 +244,16 @@ private:
     // True (after telling the operator) while a person or contact of the open client is
     // being entered.
     bool clientPending();
+    void buildHistoryTabs();
+    // The client selected in the list becomes the one whose history is shown; false
+    // when none is selected.
+    bool takeHistoryClient();
+    void showHistoryTab(QWidget* tab);
+    void reloadVisits(const QVariantList& keyToShow = {});
+    void showSelectedVisit();
+    void editVisit(bool editing, bool inserting = false);
+    void serviceOrderChanged();
+    void orderChanged();
 
     desktop::GlobalRef<TFoCadContatoCliente> ref_;
     std::shared_ptr<store::Database> db_;
@@ -177,6 +266,15 @@ private:
     common::ListPanel* clientPanel_ = nullptr;
     store::Table contatos_;
     store::Table pessoas_;
+    std::shared_ptr<store::Database> clients_;
+    store::Table visitas_;
+    std::unique_ptr<store::GridModel> visitGrid_;
+    std::unique_ptr<RowsModel> serviceOrders_;
+    std::unique_ptr<RowsModel> serviceOrderItems_;
+    std::unique_ptr<RowsModel> orders_;
+    std::unique_ptr<RowsModel> orderItems_;
+    std::unique_ptr<RowsModel> movement_;
+    int historyClient_ = 0;
     int filial_ = 0;
     int salesperson_ = 0;
     int client_ = 0;

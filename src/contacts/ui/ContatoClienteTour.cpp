@@ -1,5 +1,6 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -36,6 +37,21 @@ TFoCadContatoCliente* firstLog()
         w->BotaoContatosClick();
     }
     return w;
+}
+
+// The client list as the chooser's first salesperson, standing on the first client in
+// code order: the demo gives the first clients of each branch every kind of history.
+TFoCadContatoCliente* firstClient()
+{
+    TFoCadContatoCliente* w = shownAt1024();
+    if (!w)
+        return nullptr;
+    if (w->contact().state() != store::CursorState::Browse && w->contact().state() != store::CursorState::Inactive)
+        w->BotaoCancelarClick();
+    w->BotaoOKClick();
+    w->CkSomenteComContatos->setChecked(false);
+    w->clients().moveTo(0);
+    return w->clients().currentRow() < 0 ? nullptr : w;
 }
 
 }  // namespace
@@ -81,6 +97,47 @@ void registerContactTourSteps()
         if (w)
             w->PageControl1->setCurrentWidget(w->TabEquipamento);
         return w;
+    });
+    // The client's history views.
+    tour::addStep(QStringLiteral("TFoCadContatoCliente_Credito"), []() -> QWidget* {
+        TFoCadContatoCliente* w = firstClient();
+        if (w)
+            w->BotaoCreditoClick();
+        return w && w->PageControl1->currentWidget() == w->TabCredito ? w : nullptr;
+    });
+    tour::addStep(QStringLiteral("TFoCadContatoCliente_Visitas"), []() -> QWidget* {
+        TFoCadContatoCliente* w = firstClient();
+        if (w)
+            w->BotaoVisitasClick();
+        return w && w->PageControl1->currentWidget() == w->TabVisitas ? w : nullptr;
+    });
+    tour::addStep(QStringLiteral("TFoCadContatoCliente_OrdensServ"), []() -> QWidget* {
+        TFoCadContatoCliente* w = firstClient();
+        if (w)
+            w->BotaoOSClick();
+        return w && w->PageControl1->currentWidget() == w->TabOrdens ? w : nullptr;
+    });
+    tour::addStep(QStringLiteral("TFoCadContatoCliente_Pedidos"), []() -> QWidget* {
+        TFoCadContatoCliente* w = firstClient();
+        if (w)
+            w->BotaoPedidosClick();
+        return w && w->PageControl1->currentWidget() == w->TabPedidos ? w : nullptr;
+    });
+    tour::addStep(QStringLiteral("TFoCadContatoCliente_Movimento"), []() -> QWidget* {
+        // A year up to the demo's today, sales inside and outside the state and
+        // shipments, in date order.
+        TFoCadContatoCliente* w = firstClient();
+        if (!w)
+            return nullptr;
+        w->BotaoMovimentoClick();
+        w->EdDataInicial->setText(QStringLiteral("02/05/2023"));
+        w->EdDataFinal->setText(QStringLiteral("02/05/2024"));
+        w->CbOrdem->setCurrentIndex(0);
+        w->EdHistorico1->setText(QStringLiteral("51"));
+        w->EdHistorico2->setText(QStringLiteral("61"));
+        w->EdHistorico3->setText(QStringLiteral("50"));
+        w->BotaoConsultaClick();
+        return w->PageControl1->currentWidget() == w->TabMovimento ? w : nullptr;
     });
 }
 
