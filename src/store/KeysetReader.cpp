@@ -20,6 +20,24 @@ void addTerm(QString& where, QVariantList& params, const QString& term, const QV
 }
 }  // namespace
 
+// A "contains" that the substring index finds in fewer rows than this reads them through
+// the index and sorts them; one that it finds in more reads the order and keeps the rows
+// that contain it, since a page of them then comes within a few thousand rows.
+const qint64 kSubstringIndexRows = 5000;
+
+std::optional<sql::Fragment> KeysetReader::substringPlan(const FieldDef& field, const QString& folded)
+{
+    if (!def_.substringIndexed.contains(field.name, Qt::CaseInsensitive))
+        return std::nullopt;
+    const sql::KeyPart part = sql::keyPart(def_, field.name, true, *backend_);
+    if (!backend_->substringIndexExists(def_.sqlName(), part.column))
+        return std::nullopt;
+    if (backend_->substringMatches(def_.sqlName(), part.column, folded, kSubstringIndexRows) >= kSubstringIndexRows)
+        return std::nullopt;
+    return sql::Fragment{backend_->substringCondition(def_.sqlName(), part.column),
+                         {backend_->substringValue(folded)}};
+}
+
 void KeysetReader::setup(Database* db, const TableDef& def, const IndexDef* index)
 {
     db_ = db;
@@ -169,7 +187,10 @@ void KeysetReader::compile()
         }
     }
     if (!filter_.isTrue()) {
-        const sql::Fragment f = sql::renderCondition(filter_, def_, keyColumns_, b);
+        const sql::Fragment f = sql::renderCondition(filter_, def_, keyColumns_, b, [this](const FieldDef& field,
+                                                                                          const QString& folded) {
+            return substringPlan(field, folded);
+        });
         terms.append(QLatin1Char('(') + f.text + QLatin1Char(')'));
         baseParams_ += f.params;
     }
