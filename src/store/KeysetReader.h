@@ -59,7 +59,7 @@ public:
     QString lastSql() const { return lastSql_; }
 
 private:
-    enum class Kind { First, Last, SameKeyAfter, SameKeyBefore, KeysAfter, KeysBefore, Equal, AtLeast, ById };
+    enum class Kind { First, Last, KeysAfter, KeysBefore, Equal, AtLeast, ById };
 
     void compile();
     std::optional<sql::Fragment> substringPlan(const FieldDef& field, const QString& folded);
