@@ -35,7 +35,11 @@ namespace {
 using consult::QuickSearchList;
 using consult::SearchOrder;
 
-const qint64 kClients = 1000000;
+// $VV_SEARCH_BENCH_CLIENTS asks for another size (default 1,000,000).
+const qint64 kClients = [] {
+    const qint64 n = qEnvironmentVariableIntValue("VV_SEARCH_BENCH_CLIENTS");
+    return n > 0 ? n : qint64(1000000);
+}();
 
 QString benchHome()
 {

@@ -816,13 +816,23 @@ public:
                          trigramOps_)};
     }
 
+    // Planned with its values every time (an unnamed statement): a plan made for any text
+    // would read the whole table for a text found nowhere.
     qint64 substringMatches(const QString& table, const QString& column, const QString& folded, qint64 cap) override
     {
-        auto st = prepare(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIKE ? LIMIT ?) vv_s")
-                              .arg(identifier(table), identifier(column)));
-        st->bind(0, substringValue(folded));
-        st->bind(1, cap);
-        return st->step() ? st->column(0).toLongLong() : 0;
+        const QString text = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIKE $1 LIMIT $2) vv_s")
+                                 .arg(identifier(table), identifier(column));
+        if (trace)
+            trace(text);
+        const QByteArray pattern = substringValue(folded).toString().toUtf8();
+        const QByteArray limit = QByteArray::number(cap);
+        const char* values[2] = {pattern.constData(), limit.constData()};
+        ++statementsRun_;
+        reconnectIfLost();
+        Result r(PQexecParams(conn_, text.toUtf8().constData(), 2, nullptr, values, nullptr, nullptr, 0));
+        if (!succeeded(r.get()))
+            throw pgError(r.get(), conn_, password_);
+        return PQntuples(r.get()) > 0 ? QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong() : 0;
     }
 
     QString substringCondition(const QString& table, const QString& column) const override
