@@ -357,7 +357,8 @@ void Database::unregisterCursor(Table* t)
 
 void Database::ensureIndexes(const QString& table)
 {
-    ensureIndexes(definition(table));
+    if (!d->ensuredOrders.contains(TableDef::canonicalName(table) + QStringLiteral("/#side")))
+        ensureIndexes(definition(table));
 }
 
 void Database::ensureIndexes(const TableDef& def)
