@@ -13,9 +13,11 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "clifor/Rules.h"
 #include "clifor/Tables.h"
 #include "common/Parameters.h"
 #include "consult/ClientSearch.h"
@@ -24,6 +26,7 @@
 #include "shell/BranchTables.h"
 #include "shell/CompanySelection.h"
 #include "store/Database.h"
+#include "store/Fold.h"
 #include "store/GridModel.h"
 #include "store/Query.h"
 
@@ -32,7 +35,11 @@ namespace {
 using consult::QuickSearchList;
 using consult::SearchOrder;
 
-const qint64 kClients = 1000000;
+// $VV_SEARCH_BENCH_CLIENTS asks for another size (default 1,000,000).
+const qint64 kClients = [] {
+    const qint64 n = qEnvironmentVariableIntValue("VV_SEARCH_BENCH_CLIENTS");
+    return n > 0 ? n : qint64(1000000);
+}();
 
 QString benchHome()
 {
@@ -148,14 +155,56 @@ void QuickSearchKeystrokeNoMatch(benchmark::State& state)
     }
 }
 
+// Fragments from everywhere in the names to nowhere: the frequent surname, rarer
+// combinations around the point where the store turns from the order's scan to the
+// substring index, a fragment in no name, and two shorter than a trigram.
+const char* const kFragments[] = {"SILVA",        "zanella",   "SCHMIDT ZANELLA", "JORGE ZANELLA SCHMIDT",
+                                  "Vinícius Becker", "QXZWK",  "ÇÃO",             "QX",
+                                  "IL"};
+
 void NameSearchFirstPage(benchmark::State& state)
 {
-    const QString fragment = state.range(0) == 0 ? QStringLiteral("SILVA") : QStringLiteral("QXZWK");
+    const QString fragment = QString::fromUtf8(kFragments[state.range(0)]);
+    QString plan = QStringLiteral("scan");
+    registerDatabase()->setTrace([&](const QString& s) {
+        if (s.contains(QLatin1String("_sx_")) && s.contains(QLatin1String("ORDER BY")))
+            plan = QStringLiteral("index");
+    });
     for (auto _ : state) {
         consult::NameSearchList list(registerDatabase(), fragment);
         benchmark::DoNotOptimize(list.model().rowCount());
     }
-    state.SetLabel(fragment.toStdString());
+    registerDatabase()->setTrace({});
+    state.SetLabel(QStringLiteral("%1 (%2)").arg(fragment, plan).toStdString());
+}
+
+// How many names hold each fragment (a scan, once, outside the measures).
+void printFragmentCounts()
+{
+    for (const char* f : kFragments) {
+        store::Query q(registerDatabase(), "SELECT count(*) FROM CLIFOR WHERE vv_fold(NOME) LIKE :p");
+        q.bind("p", QLatin1Char('%') + store::foldKey(QString::fromUtf8(f)) + QLatin1Char('%'));
+        q.exec();
+        std::fprintf(stderr, "%-24s in %lld names\n", f, q.value(0).toLongLong());
+    }
+}
+
+// Opening the register marks the clients without an active flag as active: with every
+// flag set, the statement through the partial index of the empty flags, and the same
+// statement kept off that index (every row read), as before the index.
+void ActiveFlagFill(benchmark::State& state)
+{
+    auto db = registerDatabase();
+    clifor::NormalizaAtivo(*db);
+    const bool scan = state.range(0) == 1;
+    for (auto _ : state) {
+        if (scan)
+            benchmark::DoNotOptimize(db->execute(QStringLiteral(
+                "UPDATE CLIFOR SET ATIVO = TRUE WHERE (CASE WHEN ATIVO IS NULL THEN 1 ELSE 0 END) = 1")));
+        else
+            benchmark::DoNotOptimize(clifor::NormalizaAtivo(*db));
+    }
+    state.SetLabel(scan ? "every row read" : "partial index");
 }
 
 }  // namespace
@@ -172,13 +221,15 @@ BENCHMARK(QuickSearchKeystroke)
     ->Arg(int(SearchOrder::Fantasia))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(QuickSearchKeystrokeNoMatch)->Unit(benchmark::kMillisecond);
-BENCHMARK(NameSearchFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(NameSearchFirstPage)->DenseRange(0, int(std::size(kFragments)) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ActiveFlagFill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     registerDatabase();  // build outside the measured runs
     typed();
+    printFragmentCounts();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -7,9 +7,14 @@
 #include "common/ActivityLog.h"
 #include "common/Parameters.h"
 #include "common/Permissions.h"
+#include "common/SuiteTables.h"
+#include "contacts/ContactTables.h"
+#include "contacts/EquipmentTables.h"
+#include "contacts/SideTables.h"
 #include "consult/ClientSearch.h"
 #include "demo/Demo.h"
 #include "desktop/Paths.h"
+#include "shell/AccessLog.h"
 #include "shell/BranchTables.h"
 #include "shell/CompanySelection.h"
 #include "store/Database.h"
@@ -37,7 +42,12 @@ std::shared_ptr<store::Database> largeRegister(const QString& home, qint64 clien
     common::registerParametersTable();
     common::registerActivityLogTables();
     common::registerPermissionTables();
+    common::registerSuiteModuleTables();  // the demo writes the other modules' tables too
+    shell::registerAccessLogTables();
     clifor::registerTables();
+    contacts::registerContactTables();
+    contacts::registerEquipmentTables();
+    contacts::registerSideRegisterTables();
     if (!shell::catalogueExists() || shell::readCatalogue(*shell::catalogueDatabase()).isEmpty())
         demo::createInstallation();
     const QList<shell::CompanyRow> companies = shell::readCatalogue(*shell::catalogueDatabase());

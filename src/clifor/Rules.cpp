@@ -62,6 +62,8 @@ QString NomeConc(store::Table& conceito, const QVariant& codConc)
 
 qint64 NormalizaAtivo(store::Database& db)
 {
+    // The partial index of the rows without the flag: the statement reads only those.
+    db.ensureIndexes(QStringLiteral("CLIFOR"));
     return db.execute(QStringLiteral("UPDATE CLIFOR SET ATIVO = TRUE WHERE ATIVO IS NULL"));
 }
 

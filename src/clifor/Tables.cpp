@@ -196,6 +196,10 @@ TableDef cliforTable()
         byPlace.caseInsensitive = false;
         def.indexes.append(byPlace);
     }
+    // Opening the register marks the rows without an active flag as active: only those rows.
+    def.nullIndexed = {QStringLiteral("Ativo")};
+    // The name search finds the clients whose name contains a fragment.
+    def.substringIndexed = {QStringLiteral("NOME")};
     return def;
 }
 

@@ -80,6 +80,24 @@ public:
     }
     virtual QString containsExpression(const QString& expr, const QString& placeholder) const = 0;
 
+    // Substring indexes on a folded text column (`column`, the generated key column of the
+    // field `field` of `table`). Before any of them is made: false when the engine cannot
+    // have them here (the column is then searched by a scan).
+    virtual bool substringIndexesAvailable() { return true; }
+    virtual bool substringIndexExists(const QString& table, const QString& column) = 0;
+    // The statements that make the index on a table that may hold rows already, filling it
+    // (idempotent; run in one transaction under lockCatalog()).
+    virtual QStringList substringIndexStatements(const QString& table, const QString& field,
+                                                 const QString& column) = 0;
+    // The rows whose `column` contains `folded` (3 characters or more), counted through the
+    // index up to `cap`.
+    virtual qint64 substringMatches(const QString& table, const QString& column, const QString& folded,
+                                    qint64 cap) = 0;
+    // A condition on a row of `table` that the index answers: text with one "?", and the
+    // value bound to it for `folded`. It may keep rows that do not contain the text.
+    virtual QString substringCondition(const QString& table, const QString& column) const = 0;
+    virtual QVariant substringValue(const QString& folded) const = 0;
+
     // Record locks across processes. A lock held by a process that died holds nobody.
     // The session the record locks belong to. A backend that lost its server connection
     // makes it again at the next statement run outside a transaction; that is a new

@@ -53,10 +53,15 @@ QJsonObject toJson(const TableDef& def)
                                    {"fields", QJsonArray::fromStringList(i.fields)},
                                    {"caseInsensitive", i.caseInsensitive},
                                    {"unique", i.unique}});
-    return QJsonObject{{"fileName", def.fileName},
-                       {"fields", fields},
-                       {"primaryKey", QJsonArray::fromStringList(def.primaryKey)},
-                       {"indexes", indexes}};
+    QJsonObject out{{"fileName", def.fileName},
+                    {"fields", fields},
+                    {"primaryKey", QJsonArray::fromStringList(def.primaryKey)},
+                    {"indexes", indexes}};
+    if (!def.nullIndexed.isEmpty())
+        out.insert("nullIndexed", QJsonArray::fromStringList(def.nullIndexed));
+    if (!def.substringIndexed.isEmpty())
+        out.insert("substringIndexed", QJsonArray::fromStringList(def.substringIndexed));
+    return out;
 }
 
 QStringList stringList(const QJsonValue& v)
@@ -82,6 +87,8 @@ TableDef fromJson(const QJsonObject& o)
         def.indexes.append(IndexDef{i.value("name").toString(), stringList(i.value("fields")),
                                     i.value("caseInsensitive").toBool(), i.value("unique").toBool()});
     }
+    def.nullIndexed = stringList(o.value("nullIndexed"));
+    def.substringIndexed = stringList(o.value("substringIndexed"));
     return def;
 }
 
@@ -179,6 +186,8 @@ bool Database::createTable(const TableDef& def)
         d->writeCatalog(def);
         created = true;
     });
+    if (created)
+        ensureIndexes(def);
     return created;
 }
 
@@ -307,6 +316,8 @@ TableDef Database::definition(const QString& table)
         if (it != d->createdHere.end()) {
             base.beforePost = it->beforePost;
             base.afterPost = it->afterPost;
+            base.nullIndexed = it->nullIndexed;
+            base.substringIndexed = it->substringIndexed;
         }
     }
     // The columns as they are in the database, described by the definition where it knows them.
@@ -372,8 +383,63 @@ void Database::unregisterCursor(Table* t)
     d->cursors.remove(t);
 }
 
+void Database::ensureIndexes(const QString& table)
+{
+    if (!d->ensuredOrders.contains(TableDef::canonicalName(table) + QStringLiteral("/#side")))
+        ensureIndexes(definition(table));
+}
+
+void Database::ensureIndexes(const TableDef& def)
+{
+    if (def.nullIndexed.isEmpty() && def.substringIndexed.isEmpty())
+        return;
+    const QString key = def.sqlName() + QStringLiteral("/#side");
+    if (d->ensuredOrders.contains(key))
+        return;
+    Backend& b = *d->backend;
+    const QString table = def.sqlName();
+    // What is missing, as statements; asked again under the catalogue lock, since another
+    // workstation may be making the same.
+    auto missing = [&] {
+        QStringList out;
+        for (const QString& field : def.nullIndexed)
+            if (def.field(field) && !b.indexExists(sql::nullIndexName(table, field)))
+                out.append(sql::nullIndexStatement(table, field));
+        QSet<QString> existing;
+        bool columnsRead = false;
+        for (const QString& field : def.substringIndexed) {
+            const FieldDef* f = def.field(field);
+            if (!f || !isTextType(f->type))
+                continue;
+            const sql::KeyPart p = sql::keyPart(def, f->name, true, b);
+            if (b.substringIndexExists(table, p.column))
+                continue;
+            if (!columnsRead) {
+                existing = keyColumns(table);
+                columnsRead = true;
+            }
+            if (!existing.contains(p.column))
+                out.append(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                               .arg(quote(table), b.generatedColumn(quote(p.column), p.generatedType, p.generatedExpr)));
+            out += b.substringIndexStatements(table, f->name, p.column);
+        }
+        return out;
+    };
+    if (!def.substringIndexed.isEmpty())
+        b.substringIndexesAvailable();  // outside the transaction: it may make an extension
+    if (!missing().isEmpty()) {
+        inTransaction(b, [&] {
+            b.lockCatalog();
+            for (const QString& s : missing())
+                b.exec(s);
+        });
+    }
+    d->ensuredOrders.insert(key);
+}
+
 void Database::ensureOrder(const TableDef& def, const IndexDef* index)
 {
+    ensureIndexes(def);
     const QString key = def.sqlName() + QLatin1Char('/') + (index ? index->name.toLower() : QString());
     if (d->ensuredOrders.contains(key))
         return;

@@ -71,6 +71,10 @@ public:
     // Used by the store's cursors and grids.
     // Makes sure the key columns and the index of an order exist (older tables, new indexes).
     void ensureOrder(const TableDef& def, const IndexDef* index);
+    // Makes sure an existing table has the partial and substring indexes its definition
+    // declares (made, and filled, on a database that lacks them); ensureOrder does it too.
+    void ensureIndexes(const QString& table);
+    void ensureIndexes(const TableDef& def);
     QSet<QString> keyColumns(const QString& table);  // generated key columns of a table, lower case
     // Record locks: Error RecordLocked when another cursor (of this or another process) holds it.
     void lockRecord(const QString& table, qint64 rowId, const void* owner);

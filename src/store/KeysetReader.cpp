@@ -20,6 +20,24 @@ void addTerm(QString& where, QVariantList& params, const QString& term, const QV
 }
 }  // namespace
 
+// A "contains" that the substring index finds in fewer rows than this reads them through
+// the index and sorts them; one that it finds in more reads the order and keeps the rows
+// that contain it, since a page of them then comes within a few thousand rows.
+const qint64 kSubstringIndexRows = 5000;
+
+std::optional<sql::Fragment> KeysetReader::substringPlan(const FieldDef& field, const QString& folded)
+{
+    if (!def_.substringIndexed.contains(field.name, Qt::CaseInsensitive))
+        return std::nullopt;
+    const sql::KeyPart part = sql::keyPart(def_, field.name, true, *backend_);
+    if (!backend_->substringIndexExists(def_.sqlName(), part.column))
+        return std::nullopt;
+    if (backend_->substringMatches(def_.sqlName(), part.column, folded, kSubstringIndexRows) >= kSubstringIndexRows)
+        return std::nullopt;
+    return sql::Fragment{backend_->substringCondition(def_.sqlName(), part.column),
+                         {backend_->substringValue(folded)}};
+}
+
 void KeysetReader::setup(Database* db, const TableDef& def, const IndexDef* index)
 {
     db_ = db;
@@ -169,7 +187,10 @@ void KeysetReader::compile()
         }
     }
     if (!filter_.isTrue()) {
-        const sql::Fragment f = sql::renderCondition(filter_, def_, keyColumns_, b);
+        const sql::Fragment f = sql::renderCondition(filter_, def_, keyColumns_, b, [this](const FieldDef& field,
+                                                                                          const QString& folded) {
+            return substringPlan(field, folded);
+        });
         terms.append(QLatin1Char('(') + f.text + QLatin1Char(')'));
         baseParams_ += f.params;
     }
@@ -270,34 +291,24 @@ QVector<CursorRow> KeysetReader::beside(const CursorRow& row, bool backwards, in
     compile();
     const int np = int(parts_.size());
     const QString cmp = backwards ? QStringLiteral(" < ") : QStringLiteral(" > ");
-    // First the rows with the same key and a row id beyond this one, then the keys
-    // beyond this one: each half is one seek on the index.
-    QVariantList params = baseParams_;
-    if (np > fixed_)
-        params += slice(row.keys, fixed_, np);
+    // The rows beyond this one in the order, its key and then its row id, in one seek on
+    // the index: the row value's leading columns are the index's, the row id breaks ties.
+    QVariantList params = baseParams_ + slice(row.keys, fixed_, np);
     params.append(row.id);
-    const QString same = statement(backwards ? Kind::SameKeyBefore : Kind::SameKeyAfter, 0, n, [&] {
-        QString where = baseWhere_;
-        if (np > fixed_)
-            where += QLatin1String(" AND ") + rowValue(fixed_, np) + QLatin1String(" = ") + placeholders(np - fixed_);
-        return where + QLatin1String(" AND ") + QString::fromLatin1(kRowIdColumn) + cmp + QLatin1Char('?');
-    }, backwards, true);
-    QVector<CursorRow> rows = fetch(same, params);
-    if (rows.size() >= n || np == fixed_)
-        return rows;
-
-    const int rest = n - int(rows.size());
-    params = baseParams_ + slice(row.keys, fixed_, np);
     params += backwards ? lowerParams_ : upperParams_;
-    const QString beyond = statement(backwards ? Kind::KeysBefore : Kind::KeysAfter, 0, rest, [&] {
-        QString where = baseWhere_ + QLatin1String(" AND ") + rowValue(fixed_, np) + cmp + placeholders(np - fixed_);
+    const QString text = statement(backwards ? Kind::KeysBefore : Kind::KeysAfter, 0, n, [&] {
+        QStringList cols;
+        for (int i = fixed_; i < np; ++i)
+            cols.append(quote(parts_.at(i).column));
+        cols.append(QString::fromLatin1(kRowIdColumn));
+        QString where = baseWhere_ + QLatin1String(" AND (") + cols.join(QLatin1String(", ")) + QLatin1Char(')') +
+                        cmp + placeholders(np - fixed_ + 1);
         const QString& bound = backwards ? lowerTerm_ : upperTerm_;
         if (!bound.isEmpty())
             where += QLatin1String(" AND ") + bound;
         return where;
     }, backwards);
-    rows += fetch(beyond, params);
-    return rows;
+    return fetch(text, params);
 }
 
 QVector<CursorRow> KeysetReader::after(const CursorRow& row, int n)

@@ -59,9 +59,10 @@ public:
     QString lastSql() const { return lastSql_; }
 
 private:
-    enum class Kind { First, Last, SameKeyAfter, SameKeyBefore, KeysAfter, KeysBefore, Equal, AtLeast, ById };
+    enum class Kind { First, Last, KeysAfter, KeysBefore, Equal, AtLeast, ById };
 
     void compile();
+    std::optional<sql::Fragment> substringPlan(const FieldDef& field, const QString& folded);
     // The full text of a read; `where` is called only the first time the text is needed.
     QString statement(Kind kind, int k, int n, const std::function<QString()>& where, bool descending,
                       bool rowIdOrder = false);

@@ -775,6 +775,92 @@ public:
         return QStringLiteral("strpos(%1, %2) > 0").arg(expr, placeholder);
     }
 
+    // The substring index is a GIN index of pg_trgm's trigrams on the folded column; the
+    // server keeps it with the table. The extension is made once per database, in "public"
+    // unless it is there already; without it (not installed, not allowed) there is no index.
+    bool substringIndexesAvailable() override
+    {
+        if (trigramOps_.isEmpty() && !trigramTried_) {
+            trigramTried_ = true;
+            try {
+                QString schema = trigramSchema();
+                if (schema.isEmpty()) {
+                    inTransaction(*this, [&] {
+                        simple(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey));
+                        if (trigramSchema().isEmpty())
+                            simple(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public"));
+                    });
+                    schema = trigramSchema();
+                }
+                if (!schema.isEmpty())
+                    trigramOps_ = identifier(schema) + QStringLiteral(".gin_trgm_ops");
+            } catch (const Error&) {
+                trigramOps_.clear();
+            }
+        }
+        return !trigramOps_.isEmpty();
+    }
+
+    bool substringIndexExists(const QString& table, const QString& column) override
+    {
+        return indexExists(sql::substringIndexName(table, column));
+    }
+
+    QStringList substringIndexStatements(const QString& table, const QString& field, const QString& column) override
+    {
+        (void)field;
+        if (!substringIndexesAvailable())
+            return {};
+        return {QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin (%3 %4)")
+                    .arg(identifier(sql::substringIndexName(table, column)), identifier(table), identifier(column),
+                         trigramOps_)};
+    }
+
+    // Planned with its values every time (an unnamed statement): a plan made for any text
+    // would read the whole table for a text found nowhere.
+    qint64 substringMatches(const QString& table, const QString& column, const QString& folded, qint64 cap) override
+    {
+        const QString text = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIKE $1 LIMIT $2) vv_s")
+                                 .arg(identifier(table), identifier(column));
+        if (trace)
+            trace(text);
+        const QByteArray pattern = substringValue(folded).toString().toUtf8();
+        const QByteArray limit = QByteArray::number(cap);
+        const char* values[2] = {pattern.constData(), limit.constData()};
+        ++statementsRun_;
+        reconnectIfLost();
+        Result r(PQexecParams(conn_, text.toUtf8().constData(), 2, nullptr, values, nullptr, nullptr, 0));
+        if (!succeeded(r.get()))
+            throw pgError(r.get(), conn_, password_);
+        return PQntuples(r.get()) > 0 ? QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong() : 0;
+    }
+
+    QString substringCondition(const QString& table, const QString& column) const override
+    {
+        return QStringLiteral("%1 IN (SELECT vv_s.%1 FROM %2 vv_s WHERE vv_s.%3 LIKE ?)")
+            .arg(QString::fromLatin1(kRowIdColumn), identifier(table), identifier(column));
+    }
+
+    QVariant substringValue(const QString& folded) const override
+    {
+        // LIKE's own characters taken literally (the backslash is its escape).
+        QString pattern;
+        pattern.reserve(folded.size() + 2);
+        for (const QChar c : folded) {
+            if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+                pattern += QLatin1Char('\\');
+            pattern += c;
+        }
+        return QVariant(QLatin1Char('%') + pattern + QLatin1Char('%'));
+    }
+
+    QString trigramSchema()
+    {
+        auto st = prepare(QStringLiteral("SELECT n.nspname FROM pg_extension e JOIN pg_namespace n "
+                                         "ON n.oid = e.extnamespace WHERE e.extname = 'pg_trgm'"));
+        return st->step() ? st->column(0).toString() : QString();
+    }
+
     bool tryLockRecord(const QString& table, qint64 rowId) override
     {
         auto st = prepare(QStringLiteral("SELECT pg_try_advisory_lock(?)"));
@@ -859,6 +945,8 @@ private:
     qint64 columnsRun_ = -1;
     QString columnsTable_;
     QList<ColumnInfo> columnsAnswer_;
+    QString trigramOps_;  // the trigram operator class, qualified; empty: no substring indexes
+    bool trigramTried_ = false;
 
     friend class PgStatement;
 };

@@ -52,6 +52,12 @@ struct TableDef {
     QList<FieldDef> fields;   // in table order
     QStringList primaryKey;   // empty: the table has no key; key fields must have a value
     QList<IndexDef> indexes;
+    // Fields whose rows without a value have an index of their own (a partial index), so
+    // a statement that fills them in ("... WHERE Ativo IS NULL") reads only those rows.
+    QStringList nullIndexed;
+    // Text fields searched with "contains": a substring index on their folded text (upper
+    // case, no accents), kept current by the store on every write to the table.
+    QStringList substringIndexed;
     PostHook beforePost;
     PostHook afterPost;
     // Run when a cursor has put a row of the table into edit: the row is locked and its

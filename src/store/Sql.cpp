@@ -178,6 +178,26 @@ QString indexSqlName(const QString& table, const QString& indexName)
     return QStringLiteral("vv_%1_%2").arg(table, QString::fromLatin1(h.left(10)));
 }
 
+QString substringIndexName(const QString& table, const QString& column)
+{
+    QString field = column;
+    if (field.startsWith(QLatin1String("vv_f_")))
+        field = field.mid(5);
+    return QStringLiteral("vv_%1_sx_%2").arg(table, field);
+}
+
+QString nullIndexName(const QString& table, const QString& field)
+{
+    return QStringLiteral("vv_%1_null_%2").arg(table, columnName(field));
+}
+
+QString nullIndexStatement(const QString& table, const QString& field)
+{
+    const QString col = quote(columnName(field));
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3) WHERE %3 IS NULL")
+        .arg(quote(nullIndexName(table, field)), quote(table), col);
+}
+
 namespace {
 
 QString indexColumnList(const QList<KeyPart>& parts)
@@ -283,7 +303,7 @@ const char* opText(Condition::Op op)
 }  // namespace
 
 Fragment renderComparison(const FieldDef& f, Condition::Op op, const QVariant& value, bool caseInsensitive,
-                          const QSet<QString>& keyColumns, const Backend& b)
+                          const QSet<QString>& keyColumns, const Backend& b, const SubstringPlan& substring)
 {
     Fragment out;
     const QString col = quote(columnName(f.name));
@@ -317,6 +337,14 @@ Fragment renderComparison(const FieldDef& f, Condition::Op op, const QVariant& v
         } else {
             out.text = b.containsExpression(expr, QStringLiteral("?"));
             out.params = {text};
+            // Shorter texts have no trigram to look up: the scan it is.
+            std::optional<Fragment> indexed;
+            if (fold && substring && text.size() >= 3)
+                indexed = substring(f, text);
+            if (indexed) {
+                out.text = QStringLiteral("(%1 AND %2)").arg(indexed->text, out.text);
+                out.params = indexed->params + out.params;
+            }
         }
         break;
     }
@@ -339,7 +367,8 @@ Fragment renderComparison(const FieldDef& f, Condition::Op op, const QVariant& v
     return out;
 }
 
-Fragment renderCondition(const Condition& c, const TableDef& def, const QSet<QString>& keyColumns, const Backend& b)
+Fragment renderCondition(const Condition& c, const TableDef& def, const QSet<QString>& keyColumns, const Backend& b,
+                         const SubstringPlan& substring)
 {
     Fragment out;
     switch (c.op()) {
@@ -350,7 +379,7 @@ Fragment renderCondition(const Condition& c, const TableDef& def, const QSet<QSt
     case Condition::Op::Or: {
         QStringList parts;
         for (const Condition& child : c.children()) {
-            Fragment f = renderCondition(child, def, keyColumns, b);
+            Fragment f = renderCondition(child, def, keyColumns, b, substring);
             parts.append(QLatin1Char('(') + f.text + QLatin1Char(')'));
             out.params += f.params;
         }
@@ -358,7 +387,7 @@ Fragment renderCondition(const Condition& c, const TableDef& def, const QSet<QSt
         return out;
     }
     case Condition::Op::Not: {
-        Fragment f = renderCondition(c.children().front(), def, keyColumns, b);
+        Fragment f = renderCondition(c.children().front(), def, keyColumns, b, substring);
         out.text = QStringLiteral("NOT (%1)").arg(f.text);
         out.params = f.params;
         return out;
@@ -405,7 +434,7 @@ Fragment renderCondition(const Condition& c, const TableDef& def, const QSet<QSt
         out.text = alternatives.isEmpty() ? QStringLiteral("1 = 0") : alternatives.join(QLatin1String(" OR "));
         return out;
     }
-    return renderComparison(*f, c.op(), c.value(), c.caseInsensitive(), keyColumns, b);
+    return renderComparison(*f, c.op(), c.value(), c.caseInsensitive(), keyColumns, b, substring);
 }
 
 }  // namespace store::sql

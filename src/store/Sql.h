@@ -3,6 +3,8 @@
 // carry an order, table DDL and filters rendered with bound values.
 
 #include <QHash>
+#include <functional>
+#include <optional>
 #include <QList>
 #include <memory>
 #include <QSet>
@@ -59,6 +61,11 @@ QVariant keyValue(const KeyPart& part, const FieldDef& f, const QVariant& value,
 QVariant conditionValue(const FieldDef& f, const QVariant& value);
 
 QString indexSqlName(const QString& table, const QString& indexName);  // "" = primary key
+// The substring index of a folded column ("vv_f_nome": "vv_clifor_sx_nome").
+QString substringIndexName(const QString& table, const QString& column);
+// The partial index of a field's rows without a value, and the statement making it.
+QString nullIndexName(const QString& table, const QString& field);
+QString nullIndexStatement(const QString& table, const QString& field);
 
 // DDL for a new table: CREATE TABLE then its indexes.
 QStringList createTableStatements(const TableDef& def, const Backend& b);
@@ -70,11 +77,16 @@ struct Fragment {
     QString text;
     QVariantList params;
 };
+// Asked for a "contains" of a folded text of 3 characters or more on a field: a condition
+// through the table's substring index that keeps every row containing it (with others,
+// maybe), when that is the better plan; nothing to search by the scan alone.
+using SubstringPlan = std::function<std::optional<Fragment>(const FieldDef& f, const QString& folded)>;
 // keyColumns: the generated key columns the table has (lower case), used where they help.
-Fragment renderCondition(const Condition& c, const TableDef& def, const QSet<QString>& keyColumns, const Backend& b);
+Fragment renderCondition(const Condition& c, const TableDef& def, const QSet<QString>& keyColumns, const Backend& b,
+                         const SubstringPlan& substring = {});
 // One comparison of a field with a value, as a condition does it.
 Fragment renderComparison(const FieldDef& f, Condition::Op op, const QVariant& value, bool caseInsensitive,
-                          const QSet<QString>& keyColumns, const Backend& b);
+                          const QSet<QString>& keyColumns, const Backend& b, const SubstringPlan& substring = {});
 
 }  // namespace sql
 }  // namespace store

@@ -401,6 +401,66 @@ public:
         return QStringLiteral("instr(%1, %2) > 0").arg(expr, placeholder);
     }
 
+    // The substring index is an FTS5 table with the trigram tokenizer over the folded
+    // column, its content read from the table itself and kept by three triggers.
+    bool substringIndexExists(const QString& table, const QString& column) override
+    {
+        auto st = prepare(QStringLiteral(
+            "SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND name = ? COLLATE NOCASE"));
+        st->bind(0, sql::substringIndexName(table, column) + QStringLiteral("_u"));
+        return st->step();
+    }
+
+    QStringList substringIndexStatements(const QString& table, const QString& field, const QString& column) override
+    {
+        const QString name = sql::substringIndexName(table, column);
+        const QString fts = sql::quote(name);
+        const QString t = sql::quote(table);
+        const QString c = sql::quote(column);
+        const QString rowId = QString::fromLatin1(kRowIdColumn);
+        const QString add = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.%3, new.%2);").arg(fts, c, rowId);
+        const QString remove =
+            QStringLiteral("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', old.%3, old.%2);").arg(fts, c, rowId);
+        return {
+            QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content=%3, content_rowid=%4, "
+                           "tokenize='trigram')")
+                .arg(fts, c, QLatin1Char('\'') + QString(table).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''),
+                     rowId),
+            // Whatever it held (a table dropped and made again) is read afresh from the table.
+            QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(fts),
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN %3 END")
+                .arg(sql::quote(name + QStringLiteral("_i")), t, add),
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN %3 END")
+                .arg(sql::quote(name + QStringLiteral("_d")), t, remove),
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
+                .arg(sql::quote(name + QStringLiteral("_u")), sql::quote(sql::columnName(field)), t, remove, add),
+        };
+    }
+
+    qint64 substringMatches(const QString& table, const QString& column, const QString& folded, qint64 cap) override
+    {
+        const QString fts = sql::quote(sql::substringIndexName(table, column));
+        auto st = prepare(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %1 MATCH ? LIMIT ?)").arg(fts));
+        st->bind(0, substringValue(folded));
+        st->bind(1, cap);
+        return st->step() ? st->column(0).toLongLong() : 0;
+    }
+
+    QString substringCondition(const QString& table, const QString& column) const override
+    {
+        const QString fts = sql::quote(sql::substringIndexName(table, column));
+        return QStringLiteral("%1 IN (SELECT rowid FROM %2 WHERE %2 MATCH ?)")
+            .arg(QString::fromLatin1(kRowIdColumn), fts);
+    }
+
+    QVariant substringValue(const QString& folded) const override
+    {
+        // One quoted phrase: every character of the text is literal.
+        QString phrase = folded;
+        phrase.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        return QVariant(QLatin1Char('"') + phrase + QLatin1Char('"'));
+    }
+
     bool tryLockRecord(const QString& table, qint64 rowId) override
     {
         return setLock(F_WRLCK, lockOffset(table, rowId));
