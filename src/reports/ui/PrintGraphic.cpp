@@ -216,6 +216,40 @@ bool writePagePdf(const PrintState& state, const QString& path)
     return painter.end();
 }
 
+bool writeTextPagesPdf(const QList<QStringList>& pages, const PrintState& state, const QString& path)
+{
+    auto writer = newPdfWriter(state, path);
+    QPainter painter;
+    if (!painter.begin(writer.get()))
+        return false;
+    const QFont font = pageFont(state);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QFontMetricsF metrics(font, painter.device());
+    const qreal charWidth = metrics.horizontalAdvance(u'M');
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        if (p > 0)
+            writer->newPage();
+        qreal top = 0;
+        for (const QString& line : pages[p]) {
+            // Each run of characters between blanks is drawn at its first column.
+            for (qsizetype i = 0; i < line.size();) {
+                if (line[i] == u' ') {
+                    ++i;
+                    continue;
+                }
+                qsizetype end = i;
+                while (end < line.size() && line[end] != u' ')
+                    ++end;
+                painter.drawText(QPointF(charWidth * qreal(i), top + metrics.ascent()), line.mid(i, end - i));
+                i = end;
+            }
+            top += metrics.height();
+        }
+    }
+    return painter.end();
+}
+
 void installPrintOutput()
 {
     PrintHooks& h = printHooks();
