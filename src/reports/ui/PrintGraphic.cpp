@@ -19,6 +19,7 @@
 #include "desktop/Paths.h"
 #include "desktop/Dialogs.h"
 #include "reports/TextReport.h"
+#include "reports/ui/VisualizaRelatorio.h"
 #include "shell/LoginContext.h"
 
 namespace reports {
@@ -253,7 +254,14 @@ bool writeTextPagesPdf(const QList<QStringList>& pages, const PrintState& state,
 void installPrintOutput()
 {
     PrintHooks& h = printHooks();
-    h.openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    // A text report's file is previewed here (and can be saved as PDF from there); a
+    // graphic report's PDF goes to the desktop's viewer.
+    h.openFile = [](const QString& path) {
+        if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        else
+            openTextPreview(path);
+    };
     h.graphicPage = graphicPage;
     h.graphicFinish = graphicFinish;
     h.progressShow = showProgress;
