@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "backup/Backup.h"
 #include "demo/Demo.h"
@@ -80,16 +81,26 @@ struct RestoreHome {
     }
 };
 
+// One demo installation for the whole suite (making it is the slow part); each test
+// leaves it as it found it, the home folder pointed at it again.
 class BackupTest : public ::testing::Test {
 protected:
-    BackupTest()
+    static void SetUpTestSuite()
     {
+        shared = std::make_unique<testsupport::TempHome>();
         program::registerAllTables();
         demo::createInstallation();
+    }
+    static void TearDownTestSuite() { shared.reset(); }
+
+    BackupTest() : home(*shared)
+    {
+        desktop::Paths::setHome(home.path());
         const QList<shell::CompanyRow> companies = shell::readCatalogue(*shell::catalogueDatabase());
         for (const shell::CompanyRow& c : companies)
             companyDirs << shell::companyDataDir(c.diretorio);
     }
+    ~BackupTest() override { desktop::Paths::setHome(home.path()); }
 
     // The tables the second workstation posts into, in the first company.
     void createBatchTables()
@@ -111,7 +122,8 @@ protected:
 
     QString relative(const QString& dir) const { return QDir(home.path()).relativeFilePath(dir); }
 
-    testsupport::TempHome home;
+    static inline std::unique_ptr<testsupport::TempHome> shared;
+    testsupport::TempHome& home;
     QStringList companyDirs;
 };
 
@@ -286,6 +298,9 @@ TEST_F(BackupTest, RefusedWhenTheSettingsKeepDataOutsideTheHome)
 {
     QTemporaryDir elsewhere;
     desktop::Settings::setValue("paths/dataRoot", elsewhere.path());
+    struct Restore {
+        ~Restore() { desktop::Settings::setValue("paths/dataRoot", QVariant()); }
+    } restore;
     QTemporaryDir copies;
     try {
         backup::makeBackup(copies.path(), QDateTime(QDate(2026, 3, 9), QTime(14, 5, 7)));
