@@ -301,7 +301,24 @@ TEST_F(ReportCommands, WrongOptionsAndValuesEndWithoutAFile)
     }
 }
 
-// The built program, run as a scheduler would run it.
+// The words of a text, in order (control codes and page breaks are no words).
+QStringList wordsOf(const QString& text)
+{
+    QString visible = text;
+    visible.replace(QRegularExpression("\\x1b."), " ");
+    visible.replace(QRegularExpression("[\\x00-\\x1f]"), " ");
+    return visible.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+}
+
+QString runTool(const QString& tool, const QStringList& args)
+{
+    QProcess p;
+    p.start(tool, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The built program, run as a scheduler would run it: the text file, and the same pages as a PDF.
 TEST_F(ReportCommands, TheProgramWritesTheAgendaFromTheCommandLine)
 {
     const QString program = testsupport::helperPath("../app/vocalvenda");
@@ -324,32 +341,10 @@ TEST_F(ReportCommands, TheProgramWritesTheAgendaFromTheCommandLine)
     EXPECT_TRUE(written.contains("AGENDA DE CONTATOS COM CLIENTES DE: 01/12/2026 A 31/12/2026"));
     EXPECT_TRUE(written.contains("ligar de manha"));
     EXPECT_TRUE(written.contains("mandar catalogo"));
-}
 
-// The words of a text, in order (control codes and page breaks are no words).
-QStringList wordsOf(const QString& text)
-{
-    QString visible = text;
-    visible.replace(QRegularExpression("\\x1b."), " ");
-    visible.replace(QRegularExpression("[\\x00-\\x1f]"), " ");
-    return visible.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-}
+    // The same report as a PDF: read back, it holds the printed file's words in order, one
+    // PDF page per printed page; with --pdf alone no text file is left anywhere.
 
-QString runTool(const QString& tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(tool, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The same report as a PDF: read back, it holds the printed file's words in order, one
-// PDF page per printed page; with --pdf alone no text file is left anywhere.
-TEST_F(ReportCommands, TheProgramWritesTheAgendaAsAPdf)
-{
-    const QString program = testsupport::helperPath("../app/vocalvenda");
-    ASSERT_TRUE(QFileInfo::exists(program)) << "the program is not built: " << program.toStdString();
-    const demo::DemoLogin op = demo::demoOperators().first();
     struct Case {
         const char* why;
         bool withText;
@@ -380,9 +375,9 @@ TEST_F(ReportCommands, TheProgramWritesTheAgendaAsAPdf)
             EXPECT_FALSE(QFileInfo::exists(saida));
             continue;
         }
-        const QByteArray written = read(saida);
-        EXPECT_EQ(wordsOf(fromPdf), wordsOf(QString::fromLatin1(written)));
-        const int printedPages = int(written.count("\r\n") / 66);
+        const QByteArray printed = read(saida);
+        EXPECT_EQ(wordsOf(fromPdf), wordsOf(QString::fromLatin1(printed)));
+        const int printedPages = int(printed.count("\r\n") / 66);
         const QString info = runTool("pdfinfo", {pdf});
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(printedPages))))
             << info.toStdString();
