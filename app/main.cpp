@@ -1,12 +1,16 @@
 // vocalvenda [--home DIR] [--init-demo DIR] [--clients N] [--tour OUTDIR] [Os_Exec <empresa> <x> <usuario> <nivel>]
 // vocalvenda [--home DIR] report <name> --empresa N --filial N --usuario CODE --saida FILE [--opt value]...
 // vocalvenda [--home DIR] import-paradox SOURCE_DIR [--into DATA_DIR] [--replace] [--catalogue SUITE_DIR]
+// vocalvenda [--home DIR] backup DEST | restore ARCHIVE [--into HOME] [--force]
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
+#include "backup/Backup.h"
 #include "demo/Demo.h"
 #include "import/ImportCommand.h"
 #include "desktop/Paths.h"
@@ -17,6 +21,7 @@
 #include "reports/PorCidade.h"
 #include "reports/PorEquipamento.h"
 #include "reports/PorVendedor.h"
+#include "reports/TextReport.h"
 #include "reports/ui/PrintGraphic.h"
 #include "program/Program.h"
 #include "store/Engine.h"
@@ -25,7 +30,10 @@ namespace {
 
 const char* const kHelp =
     "Uso: vocalvenda [opções] [Os_Exec <empresa> <x> <usuario> <nivel>]\n"
-    "     vocalvenda [--home PASTA] report <nome> --empresa N --filial N --usuario CODIGO --saida ARQUIVO [--opcao valor]...\n"
+    "     vocalvenda [--home PASTA] report <nome> --empresa N --filial N --usuario CODIGO\n"
+    "                [--saida ARQUIVO] [--pdf ARQUIVO.pdf] [--opcao valor]...\n"
+    "     vocalvenda [--home PASTA] backup PASTA_DESTINO\n"
+    "     vocalvenda [--home PASTA] restore ARQUIVO [--into PASTA] [--force]\n"
     "\n"
     "Cadastro de clientes e fornecedores, contatos, agenda e relatórios (VOCALVENDA).\n"
     "Sem argumentos abre a janela de empresas; com \"Os_Exec\" é iniciado pelo programa principal\n"
@@ -41,9 +49,18 @@ const char* const kHelp =
     "  --version           mostra a versão e termina\n"
     "\n"
     "Comandos:\n"
-    "  report <nome> ...   grava um relatório de texto em arquivo, sem janelas;\n"
+    "  report <nome> ...   grava um relatório de texto em arquivo (--saida) e/ou em PDF (--pdf),\n"
+    "                      sem janelas;\n"
     "                      \"vocalvenda report\" sem nome lista os relatórios e suas opções\n"
     "%IMPORT%"
+    "  backup PASTA_DESTINO\n"
+    "                      cópia de segurança de toda a instalação (empresas, cadastro de\n"
+    "                      empresas, banco de login), feita com o programa em uso, num arquivo\n"
+    "                      datado vocalvenda-copia-AAAAMMDD-HHMMSS.tar.gz na pasta destino\n"
+    "  restore ARQUIVO [--into PASTA] [--force]\n"
+    "                      restaura a cópia na pasta da instalação (ou em --into), que precisa\n"
+    "                      estar vazia (--force substitui o que houver) e confere as linhas\n"
+    "                      de cada tabela com o manifesto da cópia\n"
     "\n"
     "Argumentos do programa principal do sistema:\n"
     "  Os_Exec <empresa> <x> <usuario> <nivel>\n"
@@ -160,7 +177,12 @@ int runReport(int argc, char** argv, const QStringList& args, int reportAt)
 {
     for (int i = 1; i < reportAt; i += 2)
         desktop::Paths::setHome(args[i + 1]);
-    QCoreApplication app(argc, argv);
+    // A PDF is drawn with fonts, which need the GUI application; off screen, so no display is needed.
+    const bool pdf = args.mid(reportAt).contains("--pdf");
+    if (pdf)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app =
+        pdf ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     store::EngineConfig::current() = store::EngineConfig::fromSettings([](const QString& k) { return desktop::Settings::value(k); });
     reports::registerAgendaCommand();
     reports::registerPorVendedorCommand();
@@ -176,7 +198,28 @@ int runReport(int argc, char** argv, const QStringList& args, int reportAt)
             return QString();
         return QString::fromLocal8Bit(line).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
     };
+    env.writePdf = [](const QList<QStringList>& pages, const QString& path) {
+        return reports::writeTextPagesPdf(pages, reports::printState(), path);
+    };
     return reports::runReportCommand(args.mid(reportAt + 1), env);
+}
+
+// Position of the word "backup" or "restore" (only --home may come before it); -1 otherwise.
+int backupWord(const QStringList& args)
+{
+    int i = 1;
+    while (i + 1 < args.size() && args[i] == "--home")
+        i += 2;
+    return i < args.size() && (args[i] == "backup" || args[i] == "restore") ? i : -1;
+}
+
+int runBackup(int argc, char** argv, const QStringList& args, int at)
+{
+    for (int i = 1; i < at; i += 2)
+        desktop::Paths::setHome(args[i + 1]);
+    QCoreApplication app(argc, argv);
+    const QStringList words = args.mid(at + 1);
+    return args[at] == "backup" ? backup::runBackupCommand(words) : backup::runRestoreCommand(words);
 }
 
 }  // namespace
@@ -190,6 +233,8 @@ int main(int argc, char** argv)
         return runReport(argc, argv, args, at);
     if (const int at = commandWord(args, "import-paradox"); at > 0)
         return runImportParadox(argc, argv, args, at);
+    if (const int at = backupWord(args); at > 0)
+        return runBackup(argc, argv, args, at);
     const Options o = parseOptions(args);
     if (!o.error.isEmpty()) {
         print(stderr, o.error);

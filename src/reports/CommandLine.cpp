@@ -1,7 +1,9 @@
 #include "reports/CommandLine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QList>
 #include <cstdio>
 
@@ -9,6 +11,7 @@
 #include "common/passwords/PasswordHash.h"
 #include "desktop/Dates.h"
 #include "desktop/Paths.h"
+#include "reports/PrintedText.h"
 #include "reports/TextReport.h"
 #include "shell/CompanySelection.h"
 #include "shell/DMFilial.h"
@@ -34,7 +37,7 @@ QMap<QString, Entry>& commands()
 }
 
 const QString kCommonUsage =
-    QStringLiteral("--empresa N --filial N --usuario CODIGO --saida ARQUIVO (senha em VV_SENHA ou na entrada)");
+    QStringLiteral("--empresa N --filial N --usuario CODIGO --saida ARQUIVO | --pdf ARQUIVO.pdf (senha em VV_SENHA ou na entrada)");
 
 void printError(const QString& text)
 {
@@ -134,8 +137,8 @@ int logIn(const ReportArgs& a, const QString& senha)
 {
     const auto empresa = a.number(QStringLiteral("empresa"));
     const auto filial = a.number(QStringLiteral("filial"));
-    if (!empresa || !filial || a.text("usuario").isEmpty() || a.text("saida").isEmpty())
-        return usageError(a, QStringLiteral("--empresa, --filial, --usuario e --saida são obrigatórios"));
+    if (!empresa || !filial || a.text("usuario").isEmpty() || (a.text("saida").isEmpty() && a.text("pdf").isEmpty()))
+        return usageError(a, QStringLiteral("--empresa, --filial, --usuario e --saida ou --pdf são obrigatórios"));
     if (!selectCompany(*empresa)) {
         printError(QStringLiteral("Empresa não cadastrada : ") + a.text("empresa"));
         return 2;
@@ -237,12 +240,31 @@ int runReportCommand(const QStringList& args, const CommandLineEnvironment& env)
             return refused;
         // The engine ignores an output it cannot open; a script must hear of it. Nothing
         // is created here: a report refused for its own options leaves no file behind.
-        if (!canWrite(a.text("saida"))) {
-            printError(QStringLiteral("Não foi possível gravar ") + a.text("saida"));
+        for (const QString& file : {a.text("saida"), a.text("pdf")}) {
+            if (!file.isEmpty() && !canWrite(file)) {
+                printError(QStringLiteral("Não foi possível gravar ") + file);
+                return 1;
+            }
+        }
+        const QString pdf = a.text("pdf");
+        if (!pdf.isEmpty() && !env.writePdf) {
+            printError(QStringLiteral("Este programa não grava relatórios em PDF"));
             return 1;
         }
-        prepareTextOutput(a.text("saida"));
-        return found->run(a);
+        // With --pdf alone the printed text goes to a temporary file, read back for the PDF.
+        QTemporaryDir scratch;
+        const QString saida = a.text("saida").isEmpty() ? scratch.filePath(QStringLiteral("relatorio.txt")) : a.text("saida");
+        prepareTextOutput(saida);
+        const int code = found->run(a);
+        if (code != 0 || pdf.isEmpty())
+            return code;
+        QFile printed(saida);
+        const QByteArray raw = printed.open(QIODevice::ReadOnly) ? printed.readAll() : QByteArray();
+        if (!env.writePdf(printedPages(raw, printState().pageLength), QFileInfo(pdf).absoluteFilePath())) {
+            printError(QStringLiteral("Não foi possível gravar ") + pdf);
+            return 1;
+        }
+        return 0;
     } catch (const store::Error& e) {
         printError(QStringLiteral("Erro no relatório : ") + e.text());
     } catch (const std::exception& e) {

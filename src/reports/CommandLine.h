@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,7 @@
 // Text reports from the command line, for scheduled printing and scripts:
 //
 //   vocalvenda [--home DIR] report <name> --empresa N --filial N --usuario CODE --saida FILE [--opt value]...
+//   vocalvenda [--home DIR] report <name> ... [--saida FILE] --pdf FILE.pdf
 //
 // The operator's password comes from the environment variable VV_SENHA or, when that is
 // not set, from the first line of standard input. Before the report runs, the company
@@ -17,7 +19,8 @@
 // print state is set to text mode, destination 'V', compression character 15, 66 lines a
 // page and outputFileOverride = --saida; no window is shown. The report then runs the
 // same engine calls as its window does, so the file holds byte for byte what "VISUALIZAR"
-// would have written.
+// would have written. With --pdf the printed pages are also drawn into a PDF (the page as
+// graphic mode prints it), read back from the text (a temporary file when --saida is absent).
 //
 // A report adds its command once, from a function of its own that app/main.cpp calls
 // before dispatching, for example:
@@ -66,6 +69,9 @@ int usageError(const ReportArgs& args, const QString& message);
 struct CommandLineEnvironment {
     std::function<void()> registerTables;        // the table definitions the program registers at start
     std::function<QString()> readPasswordLine;   // first line of stdin (replaced in tests)
+    // Draws printed pages into a PDF file (the windows' library has the painter); false
+    // when the file cannot be written. Unset: --pdf is refused.
+    std::function<bool(const QList<QStringList>& pages, const QString& path)> writePdf;
 };
 
 // Runs `report <name> [--opt value]...`; `args` are the words after "report".

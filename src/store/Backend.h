@@ -5,6 +5,7 @@
 // storage form (null, qlonglong, double, QString, QByteArray; see Values.h).
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -59,6 +60,7 @@ public:
     virtual bool tableExists(const QString& sqlName) = 0;
     virtual bool indexExists(const QString& sqlName) = 0;
     virtual QList<ColumnInfo> columns(const QString& sqlName) = 0;  // every column, hidden ones too
+    virtual QStringList tableNames() = 0;  // every table of the database, the store's own included, sorted
 
     // DDL pieces.
     virtual QString typeName(const FieldDef& f) const = 0;
@@ -156,6 +158,8 @@ std::unique_ptr<Backend> makeSqliteBackend(const QString& directory);
 std::unique_ptr<Backend> makePostgresBackend(const QString& directory, const EngineConfig& engine);
 // Drops the server-side storage (PostgreSQL schemas) of every data directory at or under `root`.
 void dropPostgresStorage(const QString& root, const EngineConfig& engine);
+// The PostgreSQL schemas of the data directories at or under `root`: directory -> schema.
+QMap<QString, QString> postgresSchemasUnder(const QString& root, const EngineConfig& engine);
 
 // Name of the hidden row id column every table carries.
 inline const char* const kRowIdColumn = "vv_rowid";

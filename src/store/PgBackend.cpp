@@ -650,6 +650,17 @@ public:
     bool tableExists(const QString& sqlName) override { return !columns(sqlName).isEmpty(); }
     bool indexExists(const QString& sqlName) override { return relationExists(sqlName, "i"); }
 
+    QStringList tableNames() override
+    {
+        auto st = prepare(QStringLiteral(
+            "SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') ORDER BY c.relname"));
+        QStringList out;
+        while (st->step())
+            out << st->column(0).toString();
+        return out;
+    }
+
     QList<ColumnInfo> columns(const QString& sqlName) override
     {
         // Back-to-back reads of one table's columns (nothing else ran between them) share
@@ -973,6 +984,30 @@ void PgStatement::run()
 std::unique_ptr<Backend> makePostgresBackend(const QString& directory, const EngineConfig& engine)
 {
     return std::make_unique<PgBackend>(directory, engine);
+}
+
+QMap<QString, QString> postgresSchemasUnder(const QString& root, const EngineConfig& engine)
+{
+    PGconn* c = PgBackend::connectTo(engine);
+    const QString dir = QDir::cleanPath(QDir(root).absolutePath());
+    const QByteArray exact = dir.toUtf8();
+    const QByteArray under = (dir + QLatin1Char('/')).toUtf8();
+    const char* values[] = {exact.constData(), under.constData()};
+    Result r(PQexecParams(c,
+                          "SELECT nspname, obj_description(oid, 'pg_namespace') FROM pg_catalog.pg_namespace "
+                          "WHERE obj_description(oid, 'pg_namespace') = $1 "
+                          "OR starts_with(obj_description(oid, 'pg_namespace'), $2)",
+                          2, nullptr, values, nullptr, nullptr, 0));
+    if (!succeeded(r.get())) {
+        const Error e = pgError(r.get(), c, engine.password);
+        PQfinish(c);
+        throw e;
+    }
+    QMap<QString, QString> out;
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        out.insert(QString::fromUtf8(PQgetvalue(r.get(), i, 1)), QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
+    PQfinish(c);
+    return out;
 }
 
 void dropPostgresStorage(const QString& root, const EngineConfig& engine)

@@ -299,6 +299,17 @@ public:
         return st->step();
     }
 
+    QStringList tableNames() override
+    {
+        auto st = prepare(QStringLiteral(
+            "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+            "ORDER BY name"));
+        QStringList out;
+        while (st->step())
+            out << st->column(0).toString();
+        return out;
+    }
+
     bool indexExists(const QString& sqlName) override
     {
         auto st = prepare(QStringLiteral(

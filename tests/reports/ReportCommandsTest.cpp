@@ -3,6 +3,7 @@
 // end the command without a file.
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "CommandFixture.h"
 #include "common/ActivityLog.h"
@@ -300,7 +301,24 @@ TEST_F(ReportCommands, WrongOptionsAndValuesEndWithoutAFile)
     }
 }
 
-// The built program, run as a scheduler would run it.
+// The words of a text, in order (control codes and page breaks are no words).
+QStringList wordsOf(const QString& text)
+{
+    QString visible = text;
+    visible.replace(QRegularExpression("\\x1b."), " ");
+    visible.replace(QRegularExpression("[\\x00-\\x1f]"), " ");
+    return visible.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+}
+
+QString runTool(const QString& tool, const QStringList& args)
+{
+    QProcess p;
+    p.start(tool, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The built program, run as a scheduler would run it: the text file, and the same pages as a PDF.
 TEST_F(ReportCommands, TheProgramWritesTheAgendaFromTheCommandLine)
 {
     const QString program = testsupport::helperPath("../app/vocalvenda");
@@ -323,6 +341,48 @@ TEST_F(ReportCommands, TheProgramWritesTheAgendaFromTheCommandLine)
     EXPECT_TRUE(written.contains("AGENDA DE CONTATOS COM CLIENTES DE: 01/12/2026 A 31/12/2026"));
     EXPECT_TRUE(written.contains("ligar de manha"));
     EXPECT_TRUE(written.contains("mandar catalogo"));
+
+    // The same report as a PDF: read back, it holds the printed file's words in order, one
+    // PDF page per printed page; with --pdf alone no text file is left anywhere.
+
+    struct Case {
+        const char* why;
+        bool withText;
+    };
+    for (const Case& c : {Case{"text and PDF", true}, Case{"PDF alone", false}}) {
+        SCOPED_TRACE(c.why);
+        const QString saida = home.file(QStringLiteral("agenda-%1.txt").arg(c.withText));
+        const QString pdf = home.file(QStringLiteral("agenda-%1.pdf").arg(c.withText));
+        QStringList args = {"--home", home.path(), "report", "agenda", "--empresa",
+                            QString::number(demo::demoCompanies().first().codigo), "--filial", "1", "--usuario",
+                            op.codigo, "--pdf", pdf, "--vendedor", "1", "--de", "01/12/2026", "--ate", "31/12/2026"};
+        if (c.withText)
+            args << "--saida" << saida;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VV_SENHA", op.senha);
+        env.remove("DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << QString::fromLocal8Bit(p.readAllStandardError()).toStdString();
+        const QString fromPdf = runTool("pdftotext", {"-layout", pdf, "-"});
+        EXPECT_TRUE(fromPdf.contains("AGENDA DE CONTATOS COM CLIENTES DE: 01/12/2026 A 31/12/2026")) << fromPdf.toStdString();
+        EXPECT_TRUE(fromPdf.contains("ligar de manha"));
+        EXPECT_TRUE(fromPdf.contains("mandar catalogo"));
+        if (!c.withText) {
+            EXPECT_FALSE(QFileInfo::exists(saida));
+            continue;
+        }
+        const QByteArray printed = read(saida);
+        EXPECT_EQ(wordsOf(fromPdf), wordsOf(QString::fromLatin1(printed)));
+        const int printedPages = int(printed.count("\r\n") / 66);
+        const QString info = runTool("pdfinfo", {pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(printedPages))))
+            << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595"))) << info.toStdString();  // A4
+    }
 }
 
 // The program's own questions answered without any display: no window system is named.

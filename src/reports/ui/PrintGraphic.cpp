@@ -19,6 +19,7 @@
 #include "desktop/Paths.h"
 #include "desktop/Dialogs.h"
 #include "reports/TextReport.h"
+#include "reports/ui/VisualizaRelatorio.h"
 #include "shell/LoginContext.h"
 
 namespace reports {
@@ -216,10 +217,51 @@ bool writePagePdf(const PrintState& state, const QString& path)
     return painter.end();
 }
 
+bool writeTextPagesPdf(const QList<QStringList>& pages, const PrintState& state, const QString& path)
+{
+    auto writer = newPdfWriter(state, path);
+    QPainter painter;
+    if (!painter.begin(writer.get()))
+        return false;
+    const QFont font = pageFont(state);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QFontMetricsF metrics(font, painter.device());
+    const qreal charWidth = metrics.horizontalAdvance(u'M');
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        if (p > 0)
+            writer->newPage();
+        qreal top = 0;
+        for (const QString& line : pages[p]) {
+            // Each run of characters between blanks is drawn at its first column.
+            for (qsizetype i = 0; i < line.size();) {
+                if (line[i] == u' ') {
+                    ++i;
+                    continue;
+                }
+                qsizetype end = i;
+                while (end < line.size() && line[end] != u' ')
+                    ++end;
+                painter.drawText(QPointF(charWidth * qreal(i), top + metrics.ascent()), line.mid(i, end - i));
+                i = end;
+            }
+            top += metrics.height();
+        }
+    }
+    return painter.end();
+}
+
 void installPrintOutput()
 {
     PrintHooks& h = printHooks();
-    h.openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    // A text report's file is previewed here (and can be saved as PDF from there); a
+    // graphic report's PDF goes to the desktop's viewer.
+    h.openFile = [](const QString& path) {
+        if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        else
+            openTextPreview(path);
+    };
     h.graphicPage = graphicPage;
     h.graphicFinish = graphicFinish;
     h.progressShow = showProgress;

@@ -1,7 +1,9 @@
 #pragma once
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 class QPaintDevice;
@@ -33,6 +35,11 @@ QPrinter& graphicPrinter();
 // Writes the current buffer as a one-page PDF (A4, the state's orientation). False when
 // the file cannot be written.
 bool writePagePdf(const PrintState& state, const QString& path);
+
+// A text report's printed pages (see reports/PrintedText.h) as a PDF, one PDF page per
+// printed page, drawn as graphic mode draws the buffer: the state's font, orientation
+// and A4 page, each character in its column. False when the file cannot be written.
+bool writeTextPagesPdf(const QList<QStringList>& pages, const PrintState& state, const QString& path);
 
 // Makes the desktop's pieces the print engine's hooks: the viewer for destination 'V'
 // (QDesktopServices), graphic pages to the printer chosen (or, for destination 'V' and

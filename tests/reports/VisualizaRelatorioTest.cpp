@@ -1,0 +1,78 @@
+// A text report sent to "VISUALIZAR" in the windows' program: the preview shows its printed
+// pages and saves them as a PDF that reads back as the same text, page for page.
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "TextReportFixture.h"
+#include "reports/ui/PrintGraphic.h"
+#include "reports/ui/VisualizaRelatorio.h"
+
+namespace {
+
+QString runTool(const QString& tool, const QStringList& args)
+{
+    QProcess p;
+    p.start(tool, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class VisualizaRelatorio : public textreport::PrintFixture {
+protected:
+    void TearDown() override
+    {
+        delete reports::foVisualizaRelatorio;
+        PrintFixture::TearDown();
+    }
+};
+
+TEST_F(VisualizaRelatorio, ThePreviewOfATextReportIsSavedAsAPdfOfItsPages)
+{
+    reports::installPrintOutput();  // the windows' program's hooks: the preview for text files
+    prepare(80, u'V', 20);
+    reports::AbreRelatorio();
+    reports::LimpaPagina();
+    for (int page = 1; page <= 2; ++page) {
+        reports::CabecalhoPagina("LISTA DE TESTE", "");
+        reports::EscreveTexto(6, 1, QStringLiteral("Cliente ação %1").arg(page));
+        reports::EscreveTexto(7, 1, QString(QChar(27)) + "E");  // bold on: a printer code, not text
+        reports::EscreveTexto(7, 3, "Coluna tres");
+    }
+    reports::ImprimePagina();
+    reports::FechaRelatorio();
+
+    ASSERT_NE(reports::foVisualizaRelatorio, nullptr) << "no preview came";
+    const auto* w = reports::foVisualizaRelatorio;
+    ASSERT_EQ(w->pages().size(), 2);
+    EXPECT_EQ(w->pages()[0].size(), 20);
+    // Lines are printed whole, trailing blanks included; the printer code in one cell takes
+    // two columns, as graphic mode draws it.
+    EXPECT_EQ(w->pages()[1][5], QStringLiteral("Cliente ação 2").leftJustified(80));
+    EXPECT_EQ(w->pages()[1][6], QStringLiteral("   Coluna tres").leftJustified(81));
+    EXPECT_TRUE(w->Texto->toPlainText().contains("Cliente ação 1"));
+
+    const QString pdf = home.file("lista.pdf");
+    dialogs.expectInput("Arquivo PDF:", pdf);
+    dialogs.expectMessage("Relatório gravado em " + pdf);
+    QTest::mouseClick(w->BotaoPdf, Qt::LeftButton);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(runTool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\\n")));
+    const QString page2 = runTool("pdftotext", {"-layout", "-f", "2", "-l", "2", pdf, "-"});
+    EXPECT_TRUE(page2.contains("LISTA DE TESTE")) << page2.toStdString();
+    EXPECT_TRUE(page2.contains(QStringLiteral("Cliente ação 2"))) << page2.toStdString();
+    EXPECT_TRUE(page2.contains(QRegularExpression("\\n   Coluna tres"))) << page2.toStdString();
+    EXPECT_FALSE(page2.contains(QStringLiteral("Cliente ação 1"))) << page2.toStdString();
+
+    // A name that cannot be written is said so, and nothing else happens.
+    const QString nowhere = home.file("nao/existe/lista.pdf");
+    dialogs.expectInput("Arquivo PDF:", nowhere);
+    dialogs.expectDlg("Não foi possível gravar " + nowhere, desktop::MsgKind::Error, desktop::Answer::Ok);
+    QTest::mouseClick(w->BotaoPdf, Qt::LeftButton);
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+}
+
+}  // namespace
