@@ -10,6 +10,7 @@ PACKAGES=(
   xvfb xauth fonts-liberation cups-client
   cups libcups2-dev poppler-utils
   librsvg2-bin desktop-file-utils dpkg-dev
+  libxlsxwriter-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
