@@ -20,6 +20,7 @@
 #include "clifor/ListActions.h"
 #include "clifor/SpreadsheetExport.h"
 #include "clifor/Register.h"
+#include "program/Program.h"
 #include "store/Database.h"
 #include "store/GridModel.h"
 
@@ -42,6 +43,7 @@ void BM_ExportWholeList(benchmark::State& state)
 {
     static std::shared_ptr<store::Database> db;
     if (!db) {
+        program::registerAllTables();
         db = benchsupport::largeRegister(
             benchsupport::benchHome("VV_SEARCH_BENCH_DIR", QStringLiteral("/tmp/vv_search_bench")), clients());
         std::fprintf(stderr, "%lld clients; peak before: %.0f MB\n",
