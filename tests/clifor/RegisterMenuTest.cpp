@@ -215,6 +215,12 @@ TEST_F(CadastroCliForTest, SelectingEveryRowOfALongListWithoutReadingIt)
     dialogs.expectDlg("Nenhum registro selecionado...", MsgKind::Error, Answer::Ok);
     w->MnCopiarEmailsClick();
     EXPECT_TRUE(dialogs.allUsed());
+
+    // The list's select-all key selects every row too, not only those read.
+    QTest::keyClick(w->DBGrid1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(w->listSelection().isAll());
+    EXPECT_EQ(w->listSelection().exceptedCount(), 0);
+    EXPECT_EQ(m.rowCount(), loaded);
 }
 
 // "Trocar Sistema do Cliente\Fornecedor": "2" is refused and changes nothing; "1" is

@@ -1076,6 +1076,13 @@ void TFoCadastroCliFor::closeEvent(QCloseEvent* event)
 
 bool TFoCadastroCliFor::previewEvent(QWidget* w, QEvent* event)
 {
+    // The list's own "select all" would select only the rows read so far: the key selects
+    // every row of the list, as "Selecionar Todos" does.
+    if (w == DBGrid1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+        MnSelecionarTodosClick();
+        return true;
+    }
     fieldCheckEvent(w, event);
     if (event->type() == QEvent::FocusIn) {
         for (const SacramentPlace& s : sacramentPlaces()) {

@@ -86,6 +86,7 @@ private:
 
 namespace {
 const QString kSelectionCode = QStringLiteral("Cod_Clifor");
+
 }  // namespace
 
 void TFoCadastroCliFor::watchSelection()
