@@ -13,6 +13,7 @@ PACKAGES=(
   librsvg2-bin desktop-file-utils dpkg-dev
   pxlib1 pxlib-dev
   qt6-webengine-dev
+  libxlsxwriter-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

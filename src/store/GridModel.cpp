@@ -23,6 +23,24 @@ QString lookupKey(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString();
 }
+// What a list shows of a value: dates and times the Brazilian way, flags as "S"/"N".
+QVariant shownValue(const QVariant& v)
+{
+    if (v.isNull())
+        return v;
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("S") : QStringLiteral("N");
+    default:
+        return v;
+    }
+}
 }  // namespace
 
 struct GridModel::Private {
@@ -36,6 +54,9 @@ struct GridModel::Private {
     QVariantList rangeFrom, rangeTo;
     KeysetReader reader;
     QVector<CursorRow> rows;  // a contiguous stretch of the order
+    // The block a walk() is handing out, and its lookup values.
+    mutable QVector<CursorRow> walkRows;
+    mutable QHash<int, QHash<QString, QVariant>> walkLookups;
     bool atStart = true;
     bool atEnd = true;
     // Lookup values by column, keyed by the source value; cleared at reload.
@@ -285,20 +306,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const QVariant v = d->lookupColumn(index.column())
                            ? d->lookupValue(index.row(), index.column())
                            : fromStorage(d->def.fields.at(fi), d->rows.at(index.row()).values.at(fi));
-    if (role == Qt::EditRole || v.isNull())
+    if (role == Qt::EditRole)
         return v;
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("S") : QStringLiteral("N");
-    default:
-        return v;
-    }
+    return shownValue(v);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
@@ -367,6 +377,98 @@ void GridModel::fetchBefore()
     beginInsertRows(QModelIndex(), 0, int(more.size()) - 1);
     d->rows = more + d->rows;
     endInsertRows();
+}
+
+QVariant GridModel::WalkRow::display(int column) const
+{
+    const Private& d = *model_->d;
+    if (column < 0 || column >= d.columnFields.size())
+        return QVariant();
+    const CursorRow& row = d.walkRows.at(at_);
+    const int fi = d.columnFields.at(column);
+    if (d.lookupColumn(column)) {
+        const QVariant source = fromStorage(d.def.fields.at(fi), row.values.at(fi));
+        return source.isNull() ? QVariant() : shownValue(d.walkLookups.value(column).value(lookupKey(source)));
+    }
+    return shownValue(fromStorage(d.def.fields.at(fi), row.values.at(fi)));
+}
+
+QVariant GridModel::WalkRow::value(const QString& field) const
+{
+    const Private& d = *model_->d;
+    for (int c = 0; c < d.columns.size(); ++c) {
+        if (d.columns.at(c).lookup && d.columns.at(c).field.compare(field, Qt::CaseInsensitive) == 0) {
+            const int fi = d.columnFields.at(c);
+            const QVariant source = fromStorage(d.def.fields.at(fi), d.walkRows.at(at_).values.at(fi));
+            return source.isNull() ? QVariant() : d.walkLookups.value(c).value(lookupKey(source));
+        }
+    }
+    const int i = d.fieldPosition(field);
+    return fromStorage(d.def.fields.at(i), d.walkRows.at(at_).values.at(i));
+}
+
+qint64 GridModel::walk(const std::function<bool(const WalkRow&)>& each, int block) const
+{
+    if (!d->db->tableExists(d->table))
+        throw Error(Error::Kind::NoSuchTable, QStringLiteral("Table does not exist: %1").arg(d->table));
+    const IndexDef* index = d->indexName.isEmpty() ? nullptr : d->def.index(d->indexName);
+    KeysetReader reader;
+    reader.setup(d->db.get(), d->def, index);
+    reader.setFilter(d->filter);
+    reader.setRange(d->rangeFrom, d->rangeTo);
+    block = qMax(block, 1);
+    qint64 walked = 0;
+    WalkRow row;
+    row.model_ = this;
+    struct Done {  // the block goes with the walk, however it ends
+        const Private* d;
+        ~Done()
+        {
+            d->walkRows.clear();
+            d->walkLookups.clear();
+        }
+    } done{d.get()};
+    for (d->walkRows = reader.first(block); !d->walkRows.isEmpty();) {
+        // The block's lookup values, one read per lookup column.
+        d->walkLookups.clear();
+        for (int c = 0; c < d->columns.size(); ++c) {
+            if (!d->lookupColumn(c))
+                continue;
+            const int fi = d->columnFields.at(c);
+            QVariantList keys;
+            QSet<QString> seen;
+            for (const CursorRow& r : std::as_const(d->walkRows)) {
+                const QVariant v = fromStorage(d->def.fields.at(fi), r.values.at(fi));
+                if (!v.isNull() && !seen.contains(lookupKey(v))) {
+                    seen.insert(lookupKey(v));
+                    keys.append(v);
+                }
+            }
+            d->readLookups(d->columns.at(c).lookup.value(), keys, d->walkLookups[c]);
+        }
+        for (row.at_ = 0; row.at_ < d->walkRows.size(); ++row.at_) {
+            ++walked;
+            if (!each(row))
+                return walked;
+        }
+        if (d->walkRows.size() < block)
+            break;
+        const CursorRow last = d->walkRows.back();
+        d->walkRows = reader.after(last, block);
+    }
+    return walked;
+}
+
+qint64 GridModel::totalRows() const
+{
+    if (!d->db->tableExists(d->table))
+        throw Error(Error::Kind::NoSuchTable, QStringLiteral("Table does not exist: %1").arg(d->table));
+    const IndexDef* index = d->indexName.isEmpty() ? nullptr : d->def.index(d->indexName);
+    KeysetReader reader;
+    reader.setup(d->db.get(), d->def, index);
+    reader.setFilter(d->filter);
+    reader.setRange(d->rangeFrom, d->rangeTo);
+    return reader.count();
 }
 
 }  // namespace store

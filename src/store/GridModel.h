@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,26 @@ public:
     QVariantMap rowRecord(int row) const;  // every field of the row's record
     // A field of the row, or the value of the lookup column named `field`.
     QVariant fieldValue(int row, const QString& field) const;
+
+    // One row met by walk(): what a column shows (as data() gives it for display) and
+    // the value of any field of the row or of a lookup column.
+    class WalkRow {
+    public:
+        QVariant display(int column) const;
+        QVariant value(const QString& field) const;
+
+    private:
+        friend class GridModel;
+        const GridModel* model_ = nullptr;
+        int at_ = 0;  // the row's place in the block being walked
+    };
+    // Every row of the list's order, filter and range from the first, a block at a time,
+    // read apart from the rows the list holds (which stay as they are): memory stays
+    // that of one block however long the list. `each` returns false to stop. Returns
+    // the rows handed to `each`. Store errors throw.
+    qint64 walk(const std::function<bool(const WalkRow&)>& each, int block = 1000) const;
+    // How many rows the list's order, filter and range hold (one counting query).
+    qint64 totalRows() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -267,6 +267,41 @@ TEST_F(RegisterPermissions, TheMovementConsultOpensOnTheCurrentClientWithItsPerm
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(cliente, QString::number(code));
     EXPECT_EQ(consult::foConsultaMovProduto, nullptr);
+// The list menu's guarded entries: refused, each shows the check's message and does
+// nothing more (no window, no question); the reports' selector stays as it was.
+TEST_F(RegisterPermissions, TheListMenusGuardedEntriesAskTheirPermission)
+{
+    struct Case {
+        const char* action;
+        const char* permission;
+    };
+    const Case cases[] = {
+        {"CadastrodeEmails1", "AcessoCadEmailsClifor"},
+        {"ConsultaDadosCadastrais1", "AcessoDadosCadCli"},
+        {"ConsultaLogAlteracao1", "AcessoConsultaLogAlteraClifor"},
+        {"TrocarSistema1", "AcessoAlterarSistemaClifor"},
+    };
+    for (const Case& c : cases)
+        insertRow(login, "permissoes", {{"NomePermissao", c.permission}, {"DescPermissao", QString("Desc ") + c.permission}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        TFoCadastroCliFor* w = openWith({});
+        select(w, 10);
+        auto* action = w->PopupMenu1->findChild<QAction*>(c.action);
+        ASSERT_NE(action, nullptr);
+        clifor::relatorioCliFor() = "1";
+        expectRefusal(c.permission, QString("Desc ") + c.permission);
+        action->trigger();
+        EXPECT_TRUE(dialogs.allUsed());
+        EXPECT_EQ(clifor::relatorioCliFor(), "1");
+        EXPECT_EQ(desktop::pendingModalHandlers(), 0);
+    }
+    // Granted, the side change goes on to its question.
+    TFoCadastroCliFor* w = openWith({"AcessoAlterarSistemaClifor"});
+    select(w, 10);
+    dialogs.expectDlg("", MsgKind::Confirmation, Answer::No);
+    w->PopupMenu1->findChild<QAction*>("TrocarSistema1")->trigger();
+    EXPECT_TRUE(dialogs.allUsed());
 }
 
 }  // namespace

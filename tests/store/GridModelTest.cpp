@@ -4,6 +4,8 @@
 #include "StoreFixture.h"
 #include "store/GridModel.h"
 
+#include <optional>
+
 using namespace store;
 using storetest::StoreTest;
 
@@ -172,6 +174,65 @@ TEST_F(GridLookupTest, AnUnreadableLookupShowsEmptyAndDoesNotThrow)
                   {"NomeVend", "Vendedor", GridModel::Lookup{"Vendedores.db", "Codigo", "NaoExiste", "Vendedor"}}});
     EXPECT_NO_THROW(EXPECT_TRUE(m.data(m.index(0, 1)).isNull()));
     EXPECT_EQ(m.data(m.index(0, 0)).toInt(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A walk reads every row of the list's order, filter and range in blocks, apart from the
+// rows the list holds, with the lookup columns of each block; it stops when told.
+TEST_F(GridLookupTest, AWalkReadsEveryRowInOrderLeavingTheShownRowsAlone)
+{
+    GridModel m(db, "Pessoas");
+    m.setIndexName("Nome do Cliente");
+    m.setColumns({{"Nome", "Nome"}, {"Codigo", "Código"}, salesperson()});
+    const int shown = m.rowCount();
+    const QString firstShown = m.fieldValue(0, "Nome").toString();
+    struct Case {
+        const char* name;
+        int block;
+        std::optional<Condition> filter;
+        int stopAfter;  // 0: never
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {"blocks that end exactly at the last row", 250, std::nullopt, 0, 1000},
+        {"a last block that is short", 300, std::nullopt, 0, 1000},
+        {"with the filter", 64, Condition::eq("Cidade", "Natal"), 0, 500},
+        {"stopped", 100, std::nullopt, 150, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.filter)
+            m.setFilter(*c.filter);
+        EXPECT_EQ(m.totalRows(), c.expected == 150 ? 1000 : c.expected);
+        int previous = -1;
+        qint64 seen = 0;
+        bool inOrder = true, lookupsRight = true;
+        const qint64 walked = m.walk(
+            [&](const GridModel::WalkRow& row) {
+                const int n = row.display(0).toString().mid(5).toInt();
+                inOrder = inOrder && n > previous;
+                previous = n;
+                const int code = row.value("Codigo").toInt();
+                const int vend = code % 7;
+                const QString expected = code < 1000 && vend >= 1 && vend <= 5 ? QString("VENDEDOR %1").arg(vend) : QString();
+                lookupsRight = lookupsRight && row.display(2).toString() == expected &&
+                               row.value("NomeVend").toString() == expected;
+                return ++seen != c.stopAfter;
+            },
+            c.block);
+        EXPECT_EQ(walked, c.expected);
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_TRUE(inOrder);
+        EXPECT_TRUE(lookupsRight);
+        if (!c.filter) {
+            EXPECT_EQ(m.rowCount(), shown);
+            EXPECT_EQ(m.fieldValue(0, "Nome").toString(), firstShown);
+        }
+        m.setFilter(Condition());
+    }
 }
 
 }  // namespace

@@ -72,34 +72,7 @@ QString branchText()
 // The list's columns as they come before the operator changes them.
 QList<store::GridModel::Column> defaultColumns()
 {
-    static const char* const kColumns[][2] = {
-        {"Filial", "Filial"}, {"Cod_Clifor", "Codigo"}, {"Sistema", "Sistema"}, {"NOME", "Nome"},
-        {"FANTASIA", "Fantasia"}, {"CIDADE", "Cidade"}, {"CID_COB", "Cidade Cob"}, {"CID_ENT", "Cidade Ent"},
-        {"ESTADO", "Uf"}, {"EST_COB", "Uf Cob"}, {"EST_ENT", "Uf Ent"}, {"COD_CEPEND", "Cep"},
-        {"COD_CEPCOB", "Cep Cob"}, {"COD_CEPENT", "Cep Ent"}, {"ENDERECO", "Endereço"}, {"END_COB", "End Cob"},
-        {"END_ENT", "End Ent"}, {"COMPLEMENTO", "Complemento"}, {"COMPLCOB", "Comp Cob"}, {"BAIRRO", "Bairro"},
-        {"BAICOB", "Bairro Cob"}, {"BAIENT", "Bairro Ent"}, {"NUMERO", "Numero"}, {"NUM_COB", "Num Cob"},
-        {"NUM_ENT", "Num Ent"}, {"FAX", "Fax"}, {"TELEFONE1", "Fone 1"}, {"TELEFONE2", "Fone 2"},
-        {"CGC", "Cnpj"}, {"INSC_EST", "Insc. Estadual"}, {"DATA_ULTC", "Dt Ult Compra"},
-        {"VALOR_ULTC", "Vlr Ult Compra"}, {"DTMAIORCOM", "Dt Maior Compra"}, {"MAIOR_COM", "Maior Compra"},
-        {"NOM_CONTAT", "Contato"}, {"LIMITCRED", "Limite Cred"}, {"MAXDIASATR", "Max Dias Atraso"},
-        {"DT_VALCONC", "Validade Cred"}, {"DATA_CAD", "Data Cad"}, {"DDDFone1", "Ddd 1"}, {"DDDFone2", "Ddd 2"},
-        {"DDDFax", "Ddd Fax"}, {"E_Mail", "Email"}, {"IpiSuspenso", "Ipi Suspenso"},
-        {"Transf_ICMS", "Transf Icms"}, {"Cod_Pais", "Cod Pais"}, {"Simples", "Simples"},
-        {"Revenda", "Revenda"}, {"Cod_Sacado", "Cod Sacado"}, {"Ult_Aditivo", "Ult Aditivo"},
-        {"VlrMinPed", "Vlr Min Ped"}, {"CodMunicipio", "Cod Municipio"}, {"NomeConc", "Nome Conc"},
-        {"Cod_Vend1", "Cod. Vend"},
-    };
-    QList<store::GridModel::Column> cols;
-    for (const auto& c : kColumns)
-        cols.append({QString::fromUtf8(c[0]), QString::fromUtf8(c[1])});
-    for (store::GridModel::Column& c : cols) {
-        // The name of the client's credit concept.
-        if (c.field == QLatin1String("NomeConc"))
-            c.lookup = store::GridModel::Lookup{QStringLiteral("Conceito.DB"), QStringLiteral("Cod_Conc"),
-                                                QStringLiteral("DESC_CONC"), QStringLiteral("Cod_Conc")};
-    }
-    return cols;
+    return registerListColumns();
 }
 
 }  // namespace
@@ -138,6 +111,7 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent)
     buildSideWindows();
     buildOutsideButtons();
     buildCnpjButton();
+    buildAddressLinks();
     restoreLayout();
     applyCreationPermissions();
     // The window sees its own controls' keys first: the field checks, F1 and the
@@ -403,6 +377,7 @@ void TFoCadastroCliFor::FormShow()
                                                 QStringLiteral("CLIFOR.DB"));
     model_->setColumns(defaultColumns());
     DBGrid1->setModel(model_.get());
+    watchSelection();
     setDefaultColumnWidths();
     consult::keepRowsAboveLoaded(DBGrid1, *model_);
     restoreLayout();
@@ -1048,6 +1023,11 @@ QString TFoCadastroCliFor::layoutFile()
     return common::columnFile(kGridName);
 }
 
+QString TFoCadastroCliFor::gridName()
+{
+    return kGridName;
+}
+
 void TFoCadastroCliFor::saveLayout()
 {
     common::SalvaColunas(true, DBGrid1, kGridName);
@@ -1098,6 +1078,13 @@ void TFoCadastroCliFor::closeEvent(QCloseEvent* event)
 
 bool TFoCadastroCliFor::previewEvent(QWidget* w, QEvent* event)
 {
+    // The list's own "select all" would select only the rows read so far: the key selects
+    // every row of the list, as "Selecionar Todos" does.
+    if (w == DBGrid1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+        MnSelecionarTodosClick();
+        return true;
+    }
     fieldCheckEvent(w, event);
     if (event->type() == QEvent::FocusIn) {
         for (const SacramentPlace& s : sacramentPlaces()) {

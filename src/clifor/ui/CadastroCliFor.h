@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "clifor/CodeIntervals.h"
+#include "clifor/ListActions.h"
 #include "clifor/Register.h"
 #include "clifor/RegisterData.h"
 #include "clifor/Save.h"
@@ -241,8 +242,44 @@ public:
     void RelCadastroCompletoClick();
     void RelPorCidadeClick();
 
-    // Where the list layout is kept between openings.
+    // The list menu's other entries and the address tab's outside links
+    // (CadastroCliForAcoes.cpp).
+    QAction* MnCadEmails = nullptr;
+    QAction* MnDadosCadastrais = nullptr;
+    QAction* MnEquifax = nullptr;
+    QAction* MnLogAlteracao = nullptr;
+    QAction* MnMovimento = nullptr;
+    QAction* MnSituacaoCadastral = nullptr;
+    QAction* MnCopiarEmails = nullptr;
+    QAction* MnExportar = nullptr;
+    QMenu* MnIntegracao = nullptr;  // no entry of this module: always disabled
+    QAction* MnSelecionarNenhum = nullptr;
+    QAction* MnSelecionarTodos = nullptr;
+    QAction* MnTrocarSistema = nullptr;
+    QAction* MnRestaurarColunas = nullptr;
+    QPushButton* BtnConsultaSefaz = nullptr;  // "C"
+    QPushButton* BtnCCC = nullptr;            // "U"
+    QPushButton* BtnIbge = nullptr;           // "W" beside the municipality and country
+    void MnDadosCadastraisClick();
+    void MnLogAlteracaoClick();
+    void MnSituacaoCadastralClick();
+    void MnCopiarEmailsClick();
+    void MnExportarClick();
+    void MnSelecionarNenhumClick();
+    void MnSelecionarTodosClick();
+    void MnTrocarSistemaClick();
+    void MnRestaurarColunasClick();
+    void BtnConsultaSefazClick();
+    void BtnCCCClick();
+    void BtnIbgeClick();
+    // The rows the operator selected in the list (every row, or some, held by code).
+    const ListSelection& listSelection() const { return selection_; }
+    // Writes the list, as the operator sees its columns, to a spreadsheet file.
+    void exportListTo(const QString& file);
+
+    // Where the list layout is kept between openings, and the list's name there.
     static QString layoutFile();
+    static QString gridName();
     // Where the window's position and size are kept.
     static QString placementFile();
 
@@ -279,6 +316,10 @@ private:
     void buildButtons();
     void buildSideWindows();
     void buildCnpjButton();
+    void buildAddressLinks();
+    // The list's selection follows `selection_`, also for rows read later.
+    void watchSelection();
+    void showSelection(int first, int last);
     // A list of a lookup table's rows by description, holding the row's code in `column`.
     QComboBox* addLookup(QWidget* form, const QString& caption, const QString& column, const QString& table,
                          const QString& keyField, const QString& textField, bool ofBranch);
@@ -454,6 +495,9 @@ private:
     bool refused_ = false;
     bool filling_ = false;
     bool saveLayoutAtClose_ = true;
+    ListSelection selection_;
+    bool showingSelection_ = false;  // the list is being made to show selection_
+    friend class ListSelectionModel;
 };
 
 // The window while it exists.

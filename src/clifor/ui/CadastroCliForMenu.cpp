@@ -4,6 +4,7 @@
 #include <QTableView>
 
 #include "clifor/ui/CadastroCliFor.h"
+#include "common/OutsidePrograms.h"
 #include "common/Permissions.h"
 #include "consult/ui/ConsultaMovProduto.h"
 #include "contacts/ui/MedidasConfec.h"
@@ -17,16 +18,57 @@ void TFoCadastroCliFor::buildListMenu()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupLista = PopupMenu1;
-    QAction* medidas = PopupMenu1->addAction(QStringLiteral("Cadastro de Medidas p/ Confecção"));
-    medidas->setObjectName(QStringLiteral("CadastroMedidasConfeccao1"));
-    connect(medidas, &QAction::triggered, this, [this] { MedidasConfecClick(); });
-    QAction* movimento = PopupMenu1->addAction(QStringLiteral("Consulta Movimentação de Cliente"));
-    movimento->setObjectName(QStringLiteral("ConsultaMovimentacaoCliente1"));
-    connect(movimento, &QAction::triggered, this, [this] {
+    auto add = [this](const char* name, const QString& text, void (TFoCadastroCliFor::*click)()) {
+        QAction* a = PopupMenu1->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, click] { (this->*click)(); });
+        return a;
+    };
+    MnCondPgtoCFOP = add("CadastroCondPgtoCFOP1", QStringLiteral("Cadastro de Cond. Pgto. por CFOP"),
+                         &TFoCadastroCliFor::MnCondPgtoCFOPClick);
+    MnCadEmails = add("CadastrodeEmails1", QStringLiteral("Cadastro de Emails "), &TFoCadastroCliFor::BtnMaisEmailsClick);
+    add("CadastroMedidasConfeccao1", QStringLiteral("Cadastro de Medidas p/ Confecção"),
+        &TFoCadastroCliFor::MedidasConfecClick);
+    PopupMenu1->addSeparator();
+    MnDadosCadastrais = add("ConsultaDadosCadastrais1", QStringLiteral("Consulta Dados Cadastrais"),
+                            &TFoCadastroCliFor::MnDadosCadastraisClick);
+    MnEquifax = PopupMenu1->addAction(QStringLiteral("Consulta Equifax"));
+    MnEquifax->setObjectName(QStringLiteral("ConsultaEquifax1"));
+    connect(MnEquifax, &QAction::triggered, this, [this] { common::ConsultaBureau(currentCode()); });
+    MnLogAlteracao = add("ConsultaLogAlteracao1", QStringLiteral("Consulta Log Alteração Cliente/Fornecedor"),
+                         &TFoCadastroCliFor::MnLogAlteracaoClick);
+    MnMovimento = PopupMenu1->addAction(QStringLiteral("Consulta Movimentação de Cliente"));
+    MnMovimento->setObjectName(QStringLiteral("ConsultaMovimentacaoCliente1"));
+    connect(MnMovimento, &QAction::triggered, this, [this] {
         if (common::PermissaoOperador(QStringLiteral("AcessoConsMovProduto"), true))
             consult::ConsultaMovProduto(currentCode(), this);
     });
+    MnSituacaoCadastral = add("ConsultaSituacaoCadastral1",
+                              QStringLiteral("Consulta Situação Cadastral Cliente - Link Pré Definido"),
+                              &TFoCadastroCliFor::MnSituacaoCadastralClick);
+    PopupMenu1->addSeparator();
+    MnCopiarEmails = add("CopiarEmails1", QStringLiteral("Copiar Emails dos Clientes Selecionados para Clipboard"),
+                         &TFoCadastroCliFor::MnCopiarEmailsClick);
+    PopupMenu1->addSeparator();
+    MnExportar = add("ExportarDados1", QStringLiteral("Exportar Dados"), &TFoCadastroCliFor::MnExportarClick);
+    PopupMenu1->addSeparator();
+    // The suite's integrations have no entry in this module.
+    MnIntegracao = PopupMenu1->addMenu(QStringLiteral("Integração"));
+    MnIntegracao->setObjectName(QStringLiteral("MnIntegracao"));
+    MnIntegracao->menuAction()->setEnabled(false);
+    PopupMenu1->addSeparator();
     buildReportEntries();
+    PopupMenu1->addSeparator();
+    MnSelecionarNenhum = add("SelecionarNenhum1", QStringLiteral("Selecionar Nenhum"),
+                             &TFoCadastroCliFor::MnSelecionarNenhumClick);
+    MnSelecionarTodos = add("SelecionarTodos1", QStringLiteral("Selecionar Todos"),
+                            &TFoCadastroCliFor::MnSelecionarTodosClick);
+    PopupMenu1->addSeparator();
+    MnTrocarSistema = add("TrocarSistema1", QStringLiteral("Trocar Sistema do Cliente\\Fornecedor"),
+                          &TFoCadastroCliFor::MnTrocarSistemaClick);
+    PopupMenu1->addSeparator();
+    MnRestaurarColunas = add("RestaurarColunas1", QStringLiteral(">> Colunas do Grid - Restaurar Padrão"),
+                             &TFoCadastroCliFor::MnRestaurarColunasClick);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });

@@ -46,17 +46,16 @@ void TFoCadastroCliFor::buildSideWindows()
     BtnMaisEnderecos = new QPushButton(QStringLiteral("+ Endereços"), TabEndereco);
     BtnMaisEnderecos->setObjectName(QStringLiteral("BtnMaisEnderecos"));
     BtnMaisEnderecos->setAutoDefault(false);
+    // The row of the address tab's buttons, in their order ("C" and "U" follow).
     auto* bar = new QHBoxLayout;
+    bar->setObjectName(QStringLiteral("BarraBotoesEndereco"));
     bar->addWidget(BtnMaisEnderecos);
     bar->addStretch(1);
     if (auto* tab = qobject_cast<QBoxLayout*>(TabEndereco->layout()))
         tab->insertLayout(std::max(tab->count() - 1, 0), bar);  // above the closing stretch
 
-    // The list's right-click menu (made with the list) gets its entry; the entry is
-    // enabled for the current row each time the menu opens.
-    PopupLista = PopupMenu1;
-    MnCondPgtoCFOP = PopupLista->addAction(QStringLiteral("Cadastro de Cond. Pgto. por CFOP"));
-    MnCondPgtoCFOP->setObjectName(QStringLiteral("CadastroCondPgtoCFOP1"));
+    // The list's right-click entry (made with the menu) is enabled for the current row
+    // each time the menu opens.
     connect(PopupLista, &QMenu::aboutToShow, this, [this] { PopupListaPopup(); });
 
     connect(BtnMaisEmails, &QPushButton::clicked, this, [this] { BtnMaisEmailsClick(); });

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -138,6 +139,14 @@ void registerCadastroCliForTourSteps()
         TFoCadastroCliFor* w = AbreCadastroCliFor();
         w->resize(1024, 768);
         return w;
+    });
+    tour::addStep(QStringLiteral("TFoCadastroCliFor_MenuLista"), []() -> QWidget* {
+        // The list's right-click menu, on the first row.
+        TFoCadastroCliFor* w = AbreCadastroCliFor();
+        if (w->listModel().rowCount() > 0)
+            w->DBGrid1->setCurrentIndex(w->listModel().index(0, 0));
+        w->PopupMenu1->popup(w->DBGrid1->viewport()->mapToGlobal(QPoint(40, 40)));
+        return w->PopupMenu1;
     });
     tour::addStep(QStringLiteral("TSelColunas"), []() -> QWidget* {
         // The column choice of the register's list, as a right click on its titles opens it.
