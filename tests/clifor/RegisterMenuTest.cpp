@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,6 +16,8 @@
 #include "contacts/Measurements.h"
 #include "contacts/ui/MedidasConfec.h"
 #include "desktop/Outside.h"
+#include "desktop/Paths.h"
+#include "shell/LoginContext.h"
 #include "store/Transaction.h"
 #include "support/FileClipboard.h"
 
@@ -107,6 +110,29 @@ TEST_F(CadastroCliForTest, TheListMenuHoldsItsEntriesInOrder)
         }
     }
     EXPECT_TRUE(w->MnIntegracao->actions().isEmpty());
+}
+
+// "Consulta Equifax" starts the bureau's program for the list's current client, without
+// waiting for it.
+TEST_F(CadastroCliForTest, TheBureauEntryStartsItsProgramForTheCurrentClient)
+{
+    ASSERT_TRUE(QDir().mkpath(desktop::Paths::suiteDir()));
+    QFile program(desktop::Paths::suiteDir() + "/ConsultaBureau");
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.close();
+    desktop::Settings::setValue("outside/bureauProgram", "ConsultaBureau");
+    desktop::ScriptedOutside outside;
+    TFoCadastroCliFor* w = open();
+    select(w, 20);
+    QAction* bureau = entry(w->PopupMenu1, QStringLiteral("Consulta Equifax"));
+    ASSERT_TRUE(bureau);
+    bureau->trigger();
+    ASSERT_EQ(outside.calls().size(), 1);
+    const desktop::ScriptedOutside::Call call = outside.calls().first();
+    EXPECT_EQ(call.kind, desktop::ScriptedOutside::Call::Start);
+    EXPECT_EQ(QFileInfo(call.program).fileName(), "ConsultaBureau");
+    EXPECT_EQ(call.arguments,
+              (QStringList{"0", QString::number(shell::loginContext().Filial), "20"}));
 }
 
 // Copying e-mails: the picked rows in the order picked, each address that holds an "@"

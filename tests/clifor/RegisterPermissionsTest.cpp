@@ -267,6 +267,8 @@ TEST_F(RegisterPermissions, TheMovementConsultOpensOnTheCurrentClientWithItsPerm
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(cliente, QString::number(code));
     EXPECT_EQ(consult::foConsultaMovProduto, nullptr);
+}
+
 // The list menu's guarded entries: refused, each shows the check's message and does
 // nothing more (no window, no question); the reports' selector stays as it was.
 TEST_F(RegisterPermissions, TheListMenusGuardedEntriesAskTheirPermission)
