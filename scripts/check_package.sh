@@ -29,6 +29,10 @@ for lib in libqt6widgets6 libsqlite3 libpq5 libsodium23 libcups2; do
   echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
 done
 
+# The CNPJ consult's embedded browser (Chromium) refuses to run as root inside its sandbox.
+if [ "$(id -u)" -eq 0 ] && [[ "${QTWEBENGINE_CHROMIUM_FLAGS:-}" != *--no-sandbox* ]]; then
+  export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --no-sandbox"
+fi
 # The installed program starts: demo installation, then the tour.
 bin="$root/usr/bin/vocalvenda"
 env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --init-demo "$work/home" >/dev/null || fail "--init-demo from the unpacked package"
