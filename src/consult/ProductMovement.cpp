@@ -270,4 +270,32 @@ StockMove stockMove(int parametro)
     return StockMove::None;
 }
 
+common::SelectionSource movementLookup(MovementLookup kind, const std::shared_ptr<store::Database>& db, int filial)
+{
+    common::SelectionSource source;
+    source.db = db;
+    source.limit = 999999;
+    switch (kind) {
+    case MovementLookup::Historicos:
+        source.table = QStringLiteral("HISTEST.DB");
+        source.codeColumn = QStringLiteral("Est_Hist");
+        source.descriptionColumn = QStringLiteral("DESCR_HIST");
+        return source;
+    case MovementLookup::Produto:
+        // Only the branch's own products can be listed, so the list holds those alone.
+        source.table = QStringLiteral("ESTPROMA.DB");
+        source.codeColumn = QStringLiteral("Cod_Reduz");
+        source.descriptionColumn = QStringLiteral("Nome1");
+        break;
+    case MovementLookup::Cliente:
+        source.table = QStringLiteral("CLIFOR.DB");
+        source.codeColumn = QStringLiteral("Cod_Clifor");
+        source.descriptionColumn = QStringLiteral("NOME");
+        source.limit = 1;
+        break;
+    }
+    source.equals = {{QStringLiteral("Filial"), filial}};
+    return source;
+}
+
 }  // namespace consult

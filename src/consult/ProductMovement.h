@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/Credit.h"
+#include "common/PickList.h"
 
 namespace store {
 class Database;
@@ -88,5 +89,10 @@ MovementTotals movementTotals(const std::shared_ptr<store::Database>& db, const 
 // comes in, 50 leaves the stock as it is.
 enum class StockMove { Entry, Exit, None };
 StockMove stockMove(int parametro);
+
+// What the filter's lookup buttons pick from: the stock history kinds and the branch's
+// products (any number of them), or one client of the branch.
+enum class MovementLookup { Historicos, Produto, Cliente };
+common::SelectionSource movementLookup(MovementLookup kind, const std::shared_ptr<store::Database>& db, int filial);
 
 }  // namespace consult

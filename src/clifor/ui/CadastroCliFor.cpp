@@ -1078,7 +1078,7 @@ void TFoCadastroCliFor::closeEvent(QCloseEvent* event)
 
 bool TFoCadastroCliFor::previewEvent(QWidget* w, QEvent* event)
 {
-    // The list's own "select all" would select only the rows read so far: the key selects
+    // The grid's own Ctrl+A would mark only the rows read so far: the key selects
     // every row of the list, as "Selecionar Todos" does.
     if (w == DBGrid1 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {

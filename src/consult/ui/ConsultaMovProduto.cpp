@@ -417,38 +417,18 @@ void TfoConsultaMovProduto::BtAjudaClick()
 
 void TfoConsultaMovProduto::BtHistoricosClick()
 {
-    common::SelectionSource source;
-    source.db = company_;
-    source.table = QStringLiteral("HISTEST.DB");
-    source.codeColumn = QStringLiteral("Est_Hist");
-    source.descriptionColumn = QStringLiteral("DESCR_HIST");
-    source.limit = 999999;
-    common::SelecaoMultipla(source, EdHistoricos);
+    common::SelecaoMultipla(movementLookup(MovementLookup::Historicos, company_, shell::loginContext().Filial),
+                            EdHistoricos);
 }
 
 void TfoConsultaMovProduto::BtProdutoClick()
 {
-    // Only the branch's own products can be listed, so the list holds those alone.
-    common::SelectionSource source;
-    source.db = company_;
-    source.table = QStringLiteral("ESTPROMA.DB");
-    source.codeColumn = QStringLiteral("Cod_Reduz");
-    source.descriptionColumn = QStringLiteral("Nome1");
-    source.equals = {{QStringLiteral("Filial"), shell::loginContext().Filial}};
-    source.limit = 999999;
-    common::SelecaoMultipla(source, EdProduto);
+    common::SelecaoMultipla(movementLookup(MovementLookup::Produto, company_, shell::loginContext().Filial), EdProduto);
 }
 
 void TfoConsultaMovProduto::BtClienteClick()
 {
-    common::SelectionSource source;
-    source.db = company_;
-    source.table = QStringLiteral("CLIFOR.DB");
-    source.codeColumn = QStringLiteral("Cod_Clifor");
-    source.descriptionColumn = QStringLiteral("NOME");
-    source.equals = {{QStringLiteral("Filial"), shell::loginContext().Filial}};
-    source.limit = 1;
-    common::SelecaoMultipla(source, EdCliente);
+    common::SelecaoMultipla(movementLookup(MovementLookup::Cliente, company_, shell::loginContext().Filial), EdCliente);
 }
 
 void TfoConsultaMovProduto::RestauraColunasClick()
