@@ -1,6 +1,7 @@
 #include "reports/ui/TipoImprTour.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QRadioButton>
 #include <QPixmap>
@@ -8,6 +9,7 @@
 #include "reports/TextReport.h"
 #include "reports/ui/PrintGraphic.h"
 #include "reports/ui/TipoImpr.h"
+#include "reports/ui/VisualizaRelatorio.h"
 #include "desktop/ui/Tour.h"
 
 namespace reports {
@@ -90,6 +92,28 @@ void registerPrintTourSteps()
         view->setFixedSize(top.size());
         view->show();
         return view;
+    });
+    tour::addStep(QStringLiteral("TfoVisualizaRelatorio"), []() -> QWidget* {
+        // A printed client list as the text preview shows it.
+        PrintState s;
+        s.pageLength = 66;
+        s.pageWidth = 80;
+        QStringList lines{QStringLiteral("RELACAO DE CLIENTES POR CIDADE"), QString(80, u'-')};
+        const QStringList names{"PADARIA PAO QUENTE LTDA", "MERCADO SAO JOAO", "OFICINA DO ZECA", "FERRAGEM ALIANCA"};
+        for (int i = 0; i < 30; ++i)
+            lines << QStringLiteral("%1 %2 %3")
+                         .arg(100 + i, 6, 10, QLatin1Char('0'))
+                         .arg(names[i % names.size()], -40)
+                         .arg(i % 2 ? QStringLiteral("PORTO ALEGRE") : QStringLiteral("CAXIAS DO SUL"));
+        const QString file = QDir::temp().filePath(QStringLiteral("vocalvenda-visualizar.prn"));
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n\f");
+        out.close();
+        auto* w = new TfoVisualizaRelatorio;
+        w->showFile(file, s);
+        w->show();
+        return w;
     });
 }
 
