@@ -15,7 +15,7 @@ PG_DIR="$(mktemp -d /tmp/vv-pg.XXXXXX)"
 CUPS_DIR="$(mktemp -d /tmp/vv-cups.XXXXXX)"
 FB_DIR="$(mktemp -d /tmp/vv-fb.XXXXXX)"
 trap 'scripts/pg_cluster.sh stop "$PG_DIR"; scripts/cups_server.sh stop "$CUPS_DIR"; scripts/firebird_server.sh stop "$FB_DIR"' EXIT
-eval "$(scripts/pg_cluster.sh start "$PG_DIR")"
+eval "$(VV_PG_FSYNC=off scripts/pg_cluster.sh start "$PG_DIR")"
 export PGHOST PGPORT PGUSER VV_PG_DATABASE
 echo "PostgreSQL test cluster: socket in $PGHOST, database $VV_PG_DATABASE"
 eval "$(scripts/cups_server.sh start "$CUPS_DIR")"

@@ -2,7 +2,7 @@
 # Installs what the build, the program and the tests need, only when missing.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libsqlite3-dev libpq-dev libsodium-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev

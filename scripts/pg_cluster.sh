@@ -11,6 +11,10 @@ cmd="${1:?start|stop}"
 dir="${2:?cluster folder}"
 PGBIN="${VV_PG_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)}"
 PORT="${VV_PG_PORT:-54329}"
+# VV_PG_FSYNC=off: the server does not flush its log to disk (./test.sh: the tests kill
+# clients and restart the server, never the machine, so nothing they check depends on the
+# flush). Benchmarks keep the default, on, so a post's time includes its flush.
+FSYNC="${VV_PG_FSYNC:-on}"
 DB=vocalvenda_test
 
 as_server() {
@@ -34,7 +38,7 @@ start)
     || { cat "$dir/initdb.log" >&2; exit 1; }
   # Only the socket of the private folder; nothing listens on the network.
   as_server "$PGBIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-c listen_addresses='' -c unix_socket_directories='$dir' -p $PORT -c max_connections=300 -c fsync=on" \
+    -o "-c listen_addresses='' -c unix_socket_directories='$dir' -p $PORT -c max_connections=300 -c fsync=$FSYNC" \
     start >/dev/null \
     || { cat "$dir/server.log" >&2; exit 1; }
   as_server "$PGBIN/createdb" -h "$dir" -p "$PORT" -U postgres "$DB"

@@ -60,12 +60,14 @@ qint64 buildClientRegister(qint64 count)
 
     Sample sample(7u);
     store::Transaction tx(db);
-    RowWriter clifor(db, "CLIFOR", cliforColumns);
-    RowWriter clifor2(db, "CLIFOR2", clifor2Columns);
+    RowWriter clifor(db, "CLIFOR", cliforColumns, RowWriter::rowsFor(cliforColumns));
+    RowWriter clifor2(db, "CLIFOR2", clifor2Columns, RowWriter::rowsFor(clifor2Columns));
     int filial = 1;
     int code = highestCode(db, filial);
     for (qint64 i = 0; i < count; ++i) {
         if (++code > kHighestCode) {
+            clifor.flush();
+            clifor2.flush();
             ++filial;
             code = highestCode(db, filial) + 1;
         }
@@ -106,6 +108,8 @@ qint64 buildClientRegister(qint64 count)
                                   0.0});
         clifor2.write(QVariantList{filial, code, female ? "F" : "M", "P"});
     }
+    clifor.flush();
+    clifor2.flush();
     tx.commit();
     return count;
 }

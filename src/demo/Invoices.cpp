@@ -176,7 +176,7 @@ void fillDemoInvoices(const std::shared_ptr<store::Database>& db, int branches, 
     // Each invoice is issued the day it enters or a few days before.
     store::Query issued(db, QStringLiteral("UPDATE NOTAS SET Dt_Emissao = :em WHERE Filial = :f AND Num_Nota = :n "
                                            "AND Tipo_Nota = :t AND Cod_Clifor = :c AND Dt_Entrada = :d"));
-    RowWriter items(db, QStringLiteral("notai"), itemColumns());
+    RowWriter items(db, QStringLiteral("notai"), itemColumns(), RowWriter::rowsFor(itemColumns()));
     for (const Header& h : headers) {
         issued.bind(QStringLiteral(":em"), h.entry.addDays(-sample.number(0, 3)));
         issued.bind(QStringLiteral(":f"), h.filial);
@@ -187,6 +187,7 @@ void fillDemoInvoices(const std::shared_ptr<store::Database>& db, int branches, 
         issued.exec();
         writeItems(items, sample, h, sample.number(1, 4));
     }
+    items.flush();
 
     // The first clients of branch 1 get one invoice of each movement: a return of goods
     // (entry), a shipment without stock movement, and a sale of goods and a service.
@@ -227,8 +228,9 @@ void addInvoiceItems(const std::shared_ptr<store::Database>& db, int filial, int
     Sample sample(static_cast<unsigned>(filial) * 7919u + static_cast<unsigned>(items));
     RowWriter headers(db, QStringLiteral("NOTAS"),
                       {"Filial", "Num_Nota", "Tipo_Nota", "Cod_Clifor", "Dt_Entrada", "Dt_Emissao", "VLR_NOTA",
-                       "NAT_OPER", "Est_Hist"});
-    RowWriter rows(db, QStringLiteral("notai"), itemColumns());
+                       "NAT_OPER", "Est_Hist"},
+                      9);
+    RowWriter rows(db, QStringLiteral("notai"), itemColumns(), RowWriter::rowsFor(itemColumns()));
     int number = highestInvoice(db, filial);
     for (int written = 0; written < items;) {
         const int count = std::min(items - written, sample.number(1, 3));
@@ -242,6 +244,8 @@ void addInvoiceItems(const std::shared_ptr<store::Database>& db, int filial, int
         writeItems(rows, sample, h, count);
         written += count;
     }
+    headers.flush();
+    rows.flush();
     tx.commit();
 }
 

@@ -238,8 +238,8 @@ void addClientBills(const std::shared_ptr<store::Database>& db, int filial, int 
                                   "DATA_VEN", "VALOR", "Saldo", "Dias", "Cod_Banco", "Nota", "TIPO_VCTO"};
     const QStringList settlementColumns{"Filial", "SISTEMA", "Cod_Clifor", "DUPLICATA", "DATA_ENT",
                                         "DATA_PAG", "Sequencia", "VALOR", "DATA_CON", "DATA_LANC", "Cod_Histo"};
-    RowWriter bill(db, QStringLiteral("Duplicat"), billColumns);
-    RowWriter settlement(db, QStringLiteral("BAIXADPL"), settlementColumns);
+    RowWriter bill(db, QStringLiteral("Duplicat"), billColumns, RowWriter::rowsFor(billColumns));
+    RowWriter settlement(db, QStringLiteral("BAIXADPL"), settlementColumns, RowWriter::rowsFor(settlementColumns));
     Sample sample(static_cast<unsigned>(client) * 31u + 5u);
     for (int i = 0; i < bills; ++i) {
         const QString number = QStringLiteral("B%1").arg(i + 1, 8, 10, QLatin1Char('0'));
@@ -253,6 +253,8 @@ void addClientBills(const std::shared_ptr<store::Database>& db, int filial, int 
                                           cents(value / (settlementsPerBill + 1)), on, on, kReceipt});
         }
     }
+    bill.flush();
+    settlement.flush();
     tx.commit();
 }
 
