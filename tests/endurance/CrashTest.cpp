@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -145,6 +146,7 @@ struct Acknowledged {
 struct Figures {
     int kills = 0;
     int killsBeforeReady = 0;
+    int killsHoldingALock = 0;  // the killed process had a record lock in hand
     int acknowledged = 0;       // transactions the killed processes saw committed
     int inFlightFoundWhole = 0; // committed as the kill came, before the process could say so
     int ordersSeenWhole = 0;    // orders found whole after the kills, counted at each check
@@ -408,6 +410,8 @@ TEST_F(CrashTest, KilledInTheMiddleOfPostsLeavesEveryTransactionWholeAndNoLock)
         ++f.kills;
         if (beforeReady && !said.contains("READY"))
             ++f.killsBeforeReady;
+        if (std::any_of(said.begin(), said.end(), [](const QString& l) { return l.startsWith("H "); }))
+            ++f.killsHoldingALock;
         for (const QString& line : said) {
             const QString kind = line.section(' ', 0, 0);
             const qint64 n = line.section(' ', 1).toLongLong();
@@ -433,12 +437,13 @@ TEST_F(CrashTest, KilledInTheMiddleOfPostsLeavesEveryTransactionWholeAndNoLock)
         }
     }
     EXPECT_GT(f.acknowledged, kills) << "the poster hardly posted: the kills did not fall among posts";
-    std::printf("[crash] %s: %d kills (%d before the poster was ready), %d transactions acknowledged, "
+    std::printf("[crash] %s: %d kills (%d before the poster was ready, %d holding a record lock), "
+                "%d transactions acknowledged, "
                 "%d committed unacknowledged and found whole, orders seen whole %d times, %d transfers "
                 "in the ledger, %d integrity checks passed, %d record locks taken after the kills "
                 "(%d needed a wait, the longest %lld ms); the longest wait for the server to end a killed "
                 "session %lld ms\n",
-                onPostgres() ? "postgresql" : "sqlite", f.kills, f.killsBeforeReady, f.acknowledged,
+                onPostgres() ? "postgresql" : "sqlite", f.kills, f.killsBeforeReady, f.killsHoldingALock, f.acknowledged,
                 f.inFlightFoundWhole, f.ordersSeenWhole, f.transfersSeen, f.integrityChecks, f.lockChecks,
                 f.locksWaitedFor, static_cast<long long>(f.longestLockWaitMs),
                 static_cast<long long>(f.longestSessionWaitMs));

@@ -390,3 +390,145 @@ TEST_F(FullDiskStore, ABatchIsWholeOrAbsentAndTheNextOneGoesInOnceThereIsRoom)
 }
 
 }  // namespace
+
+namespace {
+
+// ---- a read-only data directory (SQLite) ----
+//
+// The company's directory seen through a second, read-only mount of it (a bind mount
+// remounted read-only, which refuses root's writes too, unlike a mode change). Linux will
+// not make a mount read-only while a file on it is open for writing, and a file already
+// open keeps writing: the directory is read-only from the moment the program comes to it.
+class ReadOnlyDirectory : public RegisterSave {
+protected:
+    void SetUp() override
+    {
+        if (onPostgres())
+            GTEST_SKIP() << "the PostgreSQL server keeps the tables: ReadOnlyServer";
+        RegisterSave::SetUp();
+        readOnlyDir = desktop::Paths::join(desktop::Paths::dataRoot(), QStringLiteral("EMP02-SOLEITURA"));
+        ASSERT_TRUE(QDir().mkpath(readOnlyDir));
+        const QByteArray target = QFile::encodeName(readOnlyDir);
+        if (::mount(QFile::encodeName(companyDir).constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0)
+            GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+        bound = true;
+        ASSERT_EQ(setReadOnly(true), 0) << std::strerror(errno);
+    }
+    void TearDown() override
+    {
+        RegisterSave::TearDown();
+        if (bound)
+            ::umount2(QFile::encodeName(readOnlyDir).constData(), MNT_DETACH);
+    }
+    int setReadOnly(bool readOnly)
+    {
+        return ::mount(nullptr, QFile::encodeName(readOnlyDir).constData(), nullptr,
+                       MS_REMOUNT | MS_BIND | (readOnly ? MS_RDONLY : 0), nullptr);
+    }
+    // Whether root can create a file in the directory.
+    bool writable()
+    {
+        const int fd = ::open(QFile::encodeName(readOnlyDir + "/prova.tmp").constData(), O_WRONLY | O_CREAT, 0644);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        ::unlink(QFile::encodeName(readOnlyDir + "/prova.tmp").constData());
+        return true;
+    }
+
+    QString readOnlyDir;
+    bool bound = false;
+};
+
+TEST_F(ReadOnlyDirectory, TheRegisterShowsTheStoreErrorAndWorksOnceTheDirectoryIsWritable)
+{
+    ASSERT_FALSE(writable());
+    shell::loginContext().DirDados = readOnlyDir;
+    store::Aliases::set(QStringLiteral("ZELVAR"), readOnlyDir);
+    // The store cannot lock records there, so it does not open the directory; each step of
+    // the opening says so with the store's text, the reason included, and the access code
+    // that cannot be read keeps the register closed.
+    const QString storeText = "Cannot open the lock file " + readOnlyDir + "/tabelas.lck: Read-only file system";
+    dialogs.expectMessage("Erro ao gravar log de sistema : \n" + storeText + "\n");
+    dialogs.expectMessage("Erro na abertura da sessão de parametros : " + storeText);
+    dialogs.expectMessage("Erro na leitura de parametro : tabela de parâmetros não disponível");
+    dialogs.expectMessage("Erro na leitura dos códigos de acesso : " + storeText);
+    QPointer<TFoCadastroCliFor> w = openActive();
+    EXPECT_EQ(w->state(), State::Browse);
+    // Refused, the window closes itself as soon as it is painted.
+    for (int i = 0; i < 100 && w && w->isVisible(); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(!w || !w->isVisible());
+    delete clifor::FoCadastroCliFor;
+    EXPECT_EQ(nameOf(10), "MARIA SILVA");
+    EXPECT_EQ(integrityProblems(), QStringList());
+
+    // Writable again: the same directory opens, and a client is saved there.
+    ASSERT_EQ(setReadOnly(false), 0) << std::strerror(errno);
+    ASSERT_TRUE(writable());
+    w = startEditing(false, 10, "MARIA SILVA LTDA");
+    click(w->BtnGravar);
+    EXPECT_EQ(w->state(), State::Browse);
+    EXPECT_EQ(nameOf(10), "MARIA SILVA LTDA");
+    EXPECT_EQ(integrityProblems(), QStringList());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- a server that refuses writes (PostgreSQL) ----
+//
+// The server's disk is the server's: a test cannot fill it. What a workstation meets when
+// the server will not write (a read-only database, a standby after a failover) is the
+// server refusing each write; here the register's own session is made read-only.
+class ReadOnlyServer : public RegisterSave, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        if (!onPostgres())
+            GTEST_SKIP() << "SQLite writes into the data directory: FullDisk and ReadOnlyDirectory";
+        RegisterSave::SetUp();
+    }
+    void TearDown() override
+    {
+        if (onPostgres())
+            company->execute("SET default_transaction_read_only = off");
+        RegisterSave::TearDown();
+    }
+};
+
+TEST_P(ReadOnlyServer, SaveShowsTheStoreErrorKeepsTheRowAndSavesOnceTheServerWrites)
+{
+    const bool insert = GetParam();
+    const int code = insert ? 41 : 10;
+    const QString before = nameOf(code);
+    const QString nome = QStringLiteral("CLIENTE GRAVADO SEM PERMISSAO");
+    TFoCadastroCliFor* w = startEditing(insert, code, nome);
+    company->execute("SET default_transaction_read_only = on");
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        dialogs.expectMessage("Erro ao gravar log de sistema : \ncannot execute INSERT in a read-only transaction\n");
+        // The client's row: a new one (the complement, posted at "  Incluir", is unchanged)
+        // or the altered one.
+        dialogs.expectDlg(QString("cannot execute %1 in a read-only transaction").arg(insert ? "INSERT" : "UPDATE"),
+                          desktop::MsgKind::Error, desktop::Answer::Ok);
+        click(w->BtnGravar);
+        expectKeptOnScreen(w, insert, nome);
+        EXPECT_EQ(nameOf(code), before);
+        EXPECT_EQ(integrityProblems(), QStringList());
+    }
+
+    company->execute("SET default_transaction_read_only = off");
+    click(w->BtnGravar);
+    EXPECT_EQ(w->state(), State::Browse);
+    EXPECT_EQ(nameOf(code), nome);
+    EXPECT_TRUE(exists("CLIFOR2", code));
+    EXPECT_TRUE(listed(w).contains(code));
+}
+
+INSTANTIATE_TEST_SUITE_P(RegisterGravar, ReadOnlyServer, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Insert" : "Alter"; });
+
+}  // namespace
