@@ -15,6 +15,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <random>
 
 #include "store/Database.h"
@@ -25,6 +26,12 @@
 #include "store/Table.h"
 #include "store/Transaction.h"
 #include "support/TestSupport.h"
+
+// Readable failures for Qt text.
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -437,16 +444,34 @@ TEST_F(CrashTest, KilledInTheMiddleOfPostsLeavesEveryTransactionWholeAndNoLock)
         }
     }
     EXPECT_GT(f.acknowledged, kills) << "the poster hardly posted: the kills did not fall among posts";
+
+    // Last, a process that never met the killed ones locks every account and every order.
+    int lockedByNewProcess = 0;
+    if (!HasFailure()) {
+        testsupport::PeerProcess fresh("store_holder", {dir.path()});
+        QStringList records;
+        for (int a = 1; a <= kAccounts; ++a)
+            records << QStringLiteral("CONTAS %1").arg(a);
+        for (qint64 n : ack.orders)
+            records << QStringLiteral("PEDIDOS %1").arg(n);
+        for (const QString& r : records) {
+            const QString answer = fresh.ask("lock " + r);
+            EXPECT_EQ(answer, "LOCKED") << r.toStdString();
+            if (answer != "LOCKED")
+                break;
+            ++lockedByNewProcess;
+        }
+    }
     std::printf("[crash] %s: %d kills (%d before the poster was ready, %d holding a record lock), "
                 "%d transactions acknowledged, "
                 "%d committed unacknowledged and found whole, orders seen whole %d times, %d transfers "
                 "in the ledger, %d integrity checks passed, %d record locks taken after the kills "
                 "(%d needed a wait, the longest %lld ms); the longest wait for the server to end a killed "
-                "session %lld ms\n",
+                "session %lld ms; %d records locked at the end by a new process\n",
                 onPostgres() ? "postgresql" : "sqlite", f.kills, f.killsBeforeReady, f.killsHoldingALock, f.acknowledged,
                 f.inFlightFoundWhole, f.ordersSeenWhole, f.transfersSeen, f.integrityChecks, f.lockChecks,
                 f.locksWaitedFor, static_cast<long long>(f.longestLockWaitMs),
-                static_cast<long long>(f.longestSessionWaitMs));
+                static_cast<long long>(f.longestSessionWaitMs), lockedByNewProcess);
     std::fflush(stdout);
 }
 

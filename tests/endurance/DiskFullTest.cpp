@@ -10,6 +10,7 @@
 
 #include <sys/mount.h>
 #include <cerrno>
+#include <ostream>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,6 +23,12 @@
 #include "store/Backend.h"
 #include "store/Error.h"
 #include "store/Transaction.h"
+
+// Readable failures for Qt text.
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
