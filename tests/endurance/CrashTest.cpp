@@ -400,7 +400,7 @@ TEST_F(CrashTest, KilledInTheMiddleOfPostsLeavesEveryTransactionWholeAndNoLock)
     const int kills = full ? 300 : 20;
     quint64 seed = qEnvironmentVariableIsSet("VV_CRASH_SEED") ? qEnvironmentVariable("VV_CRASH_SEED").toULongLong()
                                                               : std::random_device{}();
-    std::printf("[crash] engine %s, seed %llu (VV_CRASH_SEED=%llu repeats it), %d kills\n",
+    std::printf("[crash] engine %s, seed %llu (VV_CRASH_SEED=%llu gives the same delays and posts again), %d kills\n",
                 onPostgres() ? "postgresql" : "sqlite", static_cast<unsigned long long>(seed),
                 static_cast<unsigned long long>(seed), kills);
     std::fflush(stdout);
