@@ -2,6 +2,7 @@
 // synchronous=FULL so each committed post is durable and seen by other processes
 // at once, and record locks as fcntl byte-range locks on a file beside it.
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -68,8 +69,9 @@ int lockFileDescriptor(const QString& path)
     if (it != fds->end())
         return it.value();
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw Error(Error::Kind::General, QStringLiteral("Cannot open the lock file %1").arg(path));
+    if (fd < 0)  // with the system's reason: a read-only or full disk, a missing permission
+        throw Error(Error::Kind::General,
+                    QStringLiteral("Cannot open the lock file %1: %2").arg(path, qt_error_string(errno)));
     fds->insert(path, fd);
     return fd;
 }
