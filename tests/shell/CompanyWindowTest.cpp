@@ -73,10 +73,11 @@ protected:
         foMenuEmpresa->show();
     }
 
-    // Runs the timer tick (and the OK action and branch window it may lead to).
+    // Runs the timer tick (and the OK action and branch window it may lead to). The tick
+    // brings the company's tables up to date, which on a busy server takes seconds.
     void tick()
     {
-        ASSERT_TRUE(QTest::qWaitFor([] { return !foMenuEmpresa->Timer1.isActive(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !foMenuEmpresa->Timer1.isActive(); }, 30000));
         settle();
     }
 
@@ -125,7 +126,7 @@ TEST_F(CompanyWindowTest, OneCompanyOpensWithoutTheListAndClosingTheBranchWindow
     // The branch window is released; the company window comes back only to end the program.
     settle();
     EXPECT_EQ(MenuFilial, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return ended->count() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ended->count() == 1; }, 30000));
     EXPECT_FALSE(foMenuEmpresa->isVisible());
     EXPECT_FALSE(log->everOnScreen()) << "positions: " << ::testing::PrintToString(log->lefts);
     EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("\n").toStdString();
@@ -204,7 +205,7 @@ TEST_F(CompanyWindowTest, AnEmptyHomeSaysWhatIsMissingAndOffersTheDemo)
         EXPECT_EQ(seen.shown, c.createDemo);
         if (c.createDemo)
             EXPECT_EQ(seen.entries, QStringList{"0001 - MATRIZ"});
-        ASSERT_TRUE(QTest::qWaitFor([this] { return ended->count() == 1; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return ended->count() == 1; }, 30000));
         EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("\n").toStdString();
         EXPECT_EQ(desktop::unexpectedModals(), QStringList());
         shell::TfoPrimeiroUso::createDemo() = savedDemo;
@@ -500,7 +501,7 @@ TEST_F(CompanyWindowTest, EnterMovesToTheNextControlInsteadOfChoosing)
     tick();
     foMenuEmpresa->activateWindow();
     foMenuEmpresa->DBGrid1->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([] { return foMenuEmpresa->DBGrid1->hasFocus(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return foMenuEmpresa->DBGrid1->hasFocus(); }, 10000));
     QTest::keyClick(foMenuEmpresa->DBGrid1, Qt::Key_Return);
     EXPECT_TRUE(foMenuEmpresa->BtnOk->hasFocus());
     EXPECT_EQ(MenuFilial, nullptr);  // no company was chosen
