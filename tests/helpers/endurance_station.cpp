@@ -48,7 +48,7 @@ constexpr int kBranch = 1;
 const QString kRecordBusy = QStringLiteral("Existe outro usuário alterando este registro");
 const QString kCodeExists = QStringLiteral("Codigo ja existe");
 const QString kKeyTaken = QStringLiteral("Registro ja existe - ");
-const QString kClientGone = QStringLiteral("Master record missing.");
+const QString kClientGone = QString::fromLatin1(contacts::kClientGoneText);
 
 // The intervals dialog with the client kind picked: it proposes the next client code.
 class PickingClients : public clifor::CodeChoicePrompts {
@@ -260,7 +260,7 @@ private:
                 contatos_.setValue(QStringLiteral("DataContato"), QDate::currentDate());
                 contatos_.setValue(QStringLiteral("ProxContato"), QDate::currentDate().addDays(7));
                 contatos_.setValue(QStringLiteral("Observacoes"), QStringLiteral("Ligacao da estacao %1").arg(number_));
-                contatos_.post();
+                contacts::saveContact(contatos_);
                 count(QStringLiteral("contacts"));
                 return;
             } catch (const store::Error& e) {
