@@ -44,7 +44,7 @@ protected:
         return out;
     }
 
-    store::Table clifor{company, "CLIFOR.DB"};
+    store::Table clifor{"ZELVAR", "CLIFOR.DB"};  // the register's cursor
 };
 
 TEST_F(ClientDeletion, TheClientsCallsGoWithItAndNobodyElses)
