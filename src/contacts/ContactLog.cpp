@@ -78,8 +78,8 @@ void installContactFollowUps()
         store::Table contacts(db, QStringLiteral("Contatos.db"));
         contacts.open();
         contacts.setRange({filial, code}, {filial, code});
-        for (contacts.first(); !contacts.isEmpty(); contacts.first())
-            contacts.remove();
+        for (contacts.first(); !contacts.eof();)
+            contacts.remove();  // stands on the next one
     });
 }
 
