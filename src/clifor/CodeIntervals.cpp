@@ -5,6 +5,7 @@
 #include "common/RecordLock.h"
 #include "desktop/Dialogs.h"
 #include "shell/LoginContext.h"
+#include "store/Database.h"
 #include "store/Error.h"
 #include "store/Query.h"
 #include "store/Table.h"
@@ -38,6 +39,19 @@ bool onBranchRow(store::Table& limitcod, int filial)
     if (!limitcod.isOpen())
         limitcod.open();
     return limitcod.findKey({filial});
+}
+
+// Whether a client of the branch has `code`, in the CLIFOR beside the intervals.
+bool codeInUse(store::Table& limitcod, int filial, qint64 code)
+{
+    const std::shared_ptr<store::Database> db = limitcod.database();
+    if (!db->tableExists(QStringLiteral("CLIFOR.DB")))
+        return false;
+    store::Query q(db, QStringLiteral("SELECT 1 FROM CLIFOR WHERE Filial = :f AND Cod_Clifor = :c"));
+    q.bind(QStringLiteral("f"), filial);
+    q.bind(QStringLiteral("c"), code);
+    q.exec();
+    return !q.eof();
 }
 
 CodeIntervals intervalsOfCurrentRow(const store::Table& limitcod)
@@ -223,6 +237,19 @@ void GiveBackCode(store::Table& limitcod, int filial, CodeKind kind, qint64 code
     const QVariant counter = limitcod.value(column);
     if (isEmpty(counter) || counter.toLongLong() != code) {
         limitcod.cancel();
+        return;
+    }
+    // Two workstations may have been proposed the same code: when the other one saved its
+    // client under it, the code is in use and stays counted, or the next proposal would be
+    // that client's code again and again.
+    try {
+        if (codeInUse(limitcod, filial, code)) {
+            limitcod.cancel();
+            return;
+        }
+    } catch (const store::Error& e) {
+        limitcod.cancel();
+        tell(e.text(), desktop::MsgKind::Error);
         return;
     }
     limitcod.setValue(column, code - 1);

@@ -83,7 +83,9 @@ bool RecordCodeUse(store::Table& limitcod, int filial, qint64 code);
 // Gives back the code of a cancelled insert: re-reads the row under its lock and,
 // when the kind's counter still stands at `code` (nobody raised it since, and it
 // was this insert that took it there), lowers it by one. A counter that another
-// workstation raised, or that a lower code never moved, is left alone.
+// workstation raised, or that a lower code never moved, is left alone; so is a code
+// that another workstation, proposed the same one, has meanwhile saved a client under
+// (looked up in the CLIFOR of the intervals' directory).
 void GiveBackCode(store::Table& limitcod, int filial, CodeKind kind, qint64 code);
 
 // What the code choice asks the operator; the register's windows give the real

@@ -3,11 +3,14 @@
 #include <QList>
 #include <iterator>
 
+#include "clifor/Deletion.h"
 #include "contacts/ContactTables.h"
 #include "store/Database.h"
 #include "store/GridModel.h"
 #include "store/Query.h"
 #include "store/Table.h"
+#include "store/Transaction.h"
+#include "store/Error.h"
 
 namespace contacts {
 
@@ -51,6 +54,33 @@ int startContact(store::Table& contatos, int filial, int client, int salesperson
     contatos.setValue(QStringLiteral("NumContato"), number);
     contatos.setValue(QStringLiteral("Cod_Vend"), salesperson);
     return number;
+}
+
+void saveContact(store::Table& contatos)
+{
+    const std::shared_ptr<store::Database> db = contatos.database();
+    store::Transaction tx(db);
+    const QVariant filial = contatos.value(QStringLiteral("Filial"));
+    const QVariant client = contatos.value(QStringLiteral("Cod_CliFor"));
+    if (!db->holdRow(QStringLiteral("CLIFOR.DB"), {filial, client}))
+        throw store::Error(store::Error::Kind::General, QString::fromLatin1(kClientGoneText));
+    contatos.post();
+    tx.commit();
+}
+
+void installContactFollowUps()
+{
+    // Through a cursor, so that a contact another workstation has in edit stops the
+    // deletion (record locked) instead of being lost under it.
+    clifor::addDeletionFollowUp("contacts", [](const std::shared_ptr<store::Database>& db, int filial, qint64 code) {
+        if (!db->tableExists(QStringLiteral("Contatos.db")))
+            return;
+        store::Table contacts(db, QStringLiteral("Contatos.db"));
+        contacts.open();
+        contacts.setRange({filial, code}, {filial, code});
+        for (contacts.first(); !contacts.eof();)
+            contacts.remove();  // stands on the next one
+    });
 }
 
 QString contactAuditText(const QVariant& client, const QVariant& pessoa, const QVariant& comprador)

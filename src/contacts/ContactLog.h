@@ -27,6 +27,17 @@ int nextPersonNumber(store::Database& db, int filial, int client);
 // left in insert mode for the caller to fill and post. Returns the number given.
 int startContact(store::Table& contatos, int filial, int client, int salesperson);
 
+// Posts the contact being entered or changed in `contatos` (open on Contatos.db), holding
+// its client's CLIFOR row meanwhile: a client that another workstation has deleted gets no
+// contact. The post then fails with kClientGoneText (and a taken number with the key
+// violation), the row staying in insert or edit for the caller to correct or cancel.
+void saveContact(store::Table& contatos);
+inline constexpr const char* kClientGoneText = "Master record missing.";
+
+// The register's deletion of a client takes the client's contacts with it (done when the
+// contact tables are declared).
+void installContactFollowUps();
+
 // The record description written to the access log when a contact is changed or deleted.
 QString contactAuditText(const QVariant& client, const QVariant& pessoa, const QVariant& comprador);
 

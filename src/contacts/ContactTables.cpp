@@ -1,5 +1,7 @@
 #include "contacts/ContactTables.h"
 
+#include "contacts/ContactLog.h"
+
 #include "store/Database.h"
 #include "store/Schema.h"
 
@@ -66,6 +68,8 @@ void registerContactTables()
         registry.add(contatosTable());
     if (!registry.lookup(QStringLiteral("VISITAS.DB")))
         registry.add(visitasTable());
+    // A client's calls go when the register deletes the client.
+    installContactFollowUps();
 }
 
 QStringList contactTableNames() { return {QStringLiteral("Contatos.db"), QStringLiteral("VISITAS.DB")}; }

@@ -111,6 +111,9 @@ public:
     // The engine's plan for a statement, one line per step (tests assert indexes are used).
     virtual QStringList queryPlan(const QString& sql) = 0;
 
+    // Appended to a SELECT of rows that must stay until the transaction ends (see
+    // Database::holdRow); empty for an engine that lets one writer at a time.
+    virtual QString rowHoldClause() const { return QString(); }
     // Inside a transaction: keeps other writers from taking the same "highest + 1" key of
     // `table` until the transaction ends (an engine that serialises writers does nothing).
     virtual void lockForNewKeys(const QString& table) { (void)table; }

@@ -284,6 +284,32 @@ QStringList Database::columnNames(const QString& table)
     return out;
 }
 
+bool Database::holdRow(const QString& table, const QVariantList& key)
+{
+    Backend& b = *d->backend;
+    if (b.transactionDepth() == 0)
+        throw Error(Error::Kind::General, QStringLiteral("A row is held only inside a transaction: %1").arg(table));
+    const std::optional<TableDef> registered = SchemaRegistry::global().find(table);
+    const TableDef def = registered ? *registered : definition(table);
+    if (key.isEmpty() || key.size() > def.primaryKey.size())
+        throw Error(Error::Kind::General, QStringLiteral("Key of %1 values for table %2").arg(key.size()).arg(table));
+    QStringList conditions;
+    for (int i = 0; i < key.size(); ++i)
+        conditions << sql::quote(sql::columnName(def.primaryKey.at(i))) + QStringLiteral(" = ?");
+    // SQLite's transactions take the write lock when they begin (one writer at a time), so
+    // there reading the row inside the transaction is enough.
+    auto st = b.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2%3")
+                            .arg(sql::quote(def.sqlName()), conditions.join(QStringLiteral(" AND ")),
+                                 b.rowHoldClause()));
+    for (int i = 0; i < key.size(); ++i) {
+        const FieldDef* f = def.field(def.primaryKey.at(i));
+        st->bind(i, f ? toStorage(*f, key.at(i)) : key.at(i));
+    }
+    const bool there = st->step();
+    st->reset();
+    return there;
+}
+
 TableDef Database::definition(const QString& table)
 {
     const QString name = TableDef::canonicalName(table);

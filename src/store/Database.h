@@ -50,6 +50,12 @@ public:
     // store::Transaction, never by running "BEGIN" here (an error too).
     qint64 execute(const QString& sql, const QVariantMap& params = {});
 
+    // Inside a transaction: whether the row of `table` with these leading primary-key values
+    // is there; when it is, no other workstation can delete it (nor change its key) until
+    // the transaction ends, while changes to its other columns go on. A row that refers to
+    // it is written in the same transaction, so it never outlives what it refers to.
+    bool holdRow(const QString& table, const QVariantList& key);
+
     // Makes another data directory's tables reachable from this database's statements
     // (copying a client into another company): returns the name to write before their
     // table names, "INSERT INTO " + name + ".clifor (...) SELECT ... FROM clifor ...".

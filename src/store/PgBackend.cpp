@@ -886,6 +886,9 @@ public:
         st->step();
     }
 
+    // Other sessions' deletes and key changes of the row wait; their other updates do not.
+    QString rowHoldClause() const override { return QStringLiteral(" FOR KEY SHARE"); }
+
     void lockForNewKeys(const QString& table) override
     {
         auto st = prepare(QStringLiteral("SELECT pg_advisory_xact_lock(?)"));

@@ -388,6 +388,25 @@ TEST_F(TwoWorkstations, GivingBackNeverLowersPastTheOtherWorkstationsRaise)
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+// Both were proposed 121; the other saved first and this insert, refused with the key
+// violation, is cancelled. 121 is in use: the counter stays, so the next proposal is free.
+TEST_F(TwoWorkstations, ACodeTheOtherWorkstationSavedIsNotGivenBack)
+{
+    prompts.dialog = picks(CodeKind::Clientes);
+    const std::optional<ChosenCode> mine = choose("");
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->code, 121);
+    EXPECT_EQ(peer().ask("choose 121 0"), "CHOSEN 121 1");
+    EXPECT_EQ(peer().ask("save Outro"), "SAVED");
+
+    clifor::GiveBackCode(limitcod, 1, mine->kind, mine->code);
+    EXPECT_EQ(counter(CodeKind::Clientes).toLongLong(), 121);
+    const std::optional<ChosenCode> next = choose("");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->code, 122);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
 TEST_F(TwoWorkstations, ARowHeldByTheOtherWorkstationEndsTheChoice)
 {
     ASSERT_EQ(peer().ask("lock"), "LOCKED");

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "clifor/DMClifor.h"
+#include "clifor/Deletion.h"
 #include "clifor/Installation.h"
 #include "clifor/Location.h"
 #include "clifor/RegisterData.h"
@@ -899,10 +900,7 @@ void TFoCadastroCliFor::BtnExcluirClick()
                      deletionLogText(code, t.value(QStringLiteral("NOME")).toString(),
                                      t.value(QStringLiteral("CGC")).toString(), *reason));
     try {
-        store::Table& c2 = DMClifor->clifor2();
-        if (!(c2.eof() && c2.bof()))
-            c2.remove();
-        t.remove();
+        DeleteClient(t);
     } catch (const store::Error& e) {
         common::showStoreError(QStringLiteral("Erro ao excluir o cliente : "), e);
     }

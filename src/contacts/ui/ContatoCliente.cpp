@@ -768,8 +768,9 @@ void TFoCadContatoCliente::BotaoGravarClick()
         contatos_.setValue(QStringLiteral("ProxContato"), prox);
         const QString notes = MmObservacoes->toPlainText();
         contatos_.setValue(QStringLiteral("Observacoes"), notes.isEmpty() ? QVariant() : QVariant(notes));
-        // Each post is one committed transaction: other workstations see it at once.
-        contatos_.post();
+        // One committed transaction, which other workstations see at once; refused when
+        // the client has been deleted meanwhile.
+        saveContact(contatos_);
     } catch (const std::exception& e) {
         // A key violation (another workstation took the number) or a locked record: the
         // contact stays in the editor to be corrected or cancelled.
