@@ -20,6 +20,7 @@
 #include "consult/ClientSearch.h"
 #include "consult/ProductMovement.h"
 #include "consult/RegistrationInfo.h"
+#include "contacts/ActivityRegister.h"
 #include "contacts/ClientAddresses.h"
 #include "contacts/ContactLog.h"
 #include "contacts/ContactTables.h"
@@ -132,6 +133,7 @@ enum class Takes {
     Starting,     // text: the list narrows to the rows beginning with it
     Contains,     // text: the list narrows to the rows holding it
     Exact,        // text: the list narrows to the rows equal to it
+    Inert,        // anything: no message, nothing thrown, nothing changed
 };
 
 struct Seen {
@@ -235,6 +237,16 @@ protected:
         for (const auto& [code, d] : std::initializer_list<std::pair<int, const char*>>{
                  {1, "BOMBA 100%"}, {2, "O'RING"}, {3, "TIPO_A"}, {4, "COMUM"}})
             insertRow(company, "EquiTipo.db", {{"Codigo", code}, {"Descricao", d}});
+        insertRow(company, "EquiMarc.db", {{"Codigo", 1}, {"Descricao", "MARCA"}});
+        insertRow(company, "EquiMode.db", {{"Codigo", 1}, {"Descricao", "MODELO"}, {"Cod_Marca", 1}});
+        for (const auto& [code, d] : std::initializer_list<std::pair<int, const char*>>{
+                 {1, "COMPRESSOR 100%"}, {2, "O'RING 3/4\""}, {3, "FILTRO_AR"}, {4, "BARRA \\ GUIA"}})
+            insertRow(company, "EquipTo2.db",
+                      {{"Filial", 1}, {"Cod_Equip", code}, {"Descricao", d}, {"Cod_Tipo", code}, {"Cod_Marca", 1},
+                       {"Cod_Modelo", 1}});
+        for (const auto& [code, d] : std::initializer_list<std::pair<int, const char*>>{
+                 {1, "COMERCIO D'AGUA"}, {2, "100% VAREJO"}, {3, "A_B SERVICOS"}, {4, "-- OUTROS"}, {5, "X; Y"}})
+            insertRow(company, "RamoAtiv.DB", {{"Codigo", code}, {"Descricao", d}});
 
         insertRow(company, "HISTEST", {{"Est_Hist", 51}, {"DESCR_HIST", "VENDA 100%"}});
         insertRow(company, "HISTEST", {{"Est_Hist", 12}, {"DESCR_HIST", "DEVOLUCAO D'AGUA"}});
@@ -273,7 +285,7 @@ protected:
     {
         QMap<QString, qint64> out;
         for (const char* t : {"CLIFOR", "CLIFOR2", "Limitcod", "Vendedor", "Contatos", "EquiTipo", "HISTEST",
-                              "ESTPROMA", "NOTAS", "notai", "Duplicat"}) {
+                              "ESTPROMA", "NOTAS", "notai", "Duplicat", "EquipTo2", "RamoAtiv"}) {
             store::Query q(company, QStringLiteral("SELECT count(*) AS n FROM %1").arg(QString::fromLatin1(t)));
             q.exec();
             out.insert(QString::fromLatin1(t), q.value(QStringLiteral("n")).toLongLong());
@@ -336,10 +348,10 @@ protected:
                                : QString();
         };
         auto run = [this, order, current](const QString& text) {
-            window->CbOrdem->setCurrentText(QString::fromLatin1(order));
+            window->CbOrdem->setCurrentText(QString::fromUtf8(order));
             Seen s;
             const int before = dialogs.shown().size();
-            if (QString::fromLatin1(order) == QLatin1String("Codigo") && !isInteger(text))
+            if (QString::fromUtf8(order) == QLatin1String("Codigo") && !isInteger(text))
                 dialogs.expectDlg(QStringLiteral("Codigo invalido"), desktop::MsgKind::Error, desktop::Answer::Ok);
             window->EdPesquisa->setText(text);
             s.refused = dialogs.shown().size() > before;
@@ -487,6 +499,13 @@ protected:
         out << orderedList("equipment clients, city", Takes::Prefix, equipmentClients, 2, "CIDADE");
         out << orderedList("equipment types, code", Takes::Code, equipmentTypes, 0, "Codigo");
         out << orderedList("equipment types, description", Takes::Prefix, equipmentTypes, 1, "Descricao");
+        auto catalogue = [this]() -> std::unique_ptr<common::OrderedList> { return contacts::catalogueList(company); };
+        out << orderedList("equipment catalogue, code", Takes::Code, catalogue, 0, "COD_EQUIP");
+        out << orderedList("equipment catalogue, description", Takes::Prefix, catalogue, 1, "DESCRICAO");
+        out << orderedList("equipment catalogue, type", Takes::Prefix, catalogue, 2, "TIPO");
+        auto activities = [this]() -> std::unique_ptr<common::OrderedList> { return contacts::activityList(company); };
+        out << orderedList("business activities, code", Takes::Code, activities, 0, "Codigo");
+        out << orderedList("business activities, description", Takes::Prefix, activities, 1, "Descricao");
         // The product movement's boxes.
         using F = consult::MovementFilter;
         out << movement("movement description", Takes::Contains, [](F& f, const QString& t) { f.descricao = t; },
@@ -534,6 +553,9 @@ protected:
         out << registerBox("Nome", "NOME", Takes::Nearest);
         out << registerBox("Fantasia", "FANTASIA", Takes::Nearest);
         out << registerBox("Cidade", "CIDADE", Takes::Nearest);
+        // Orders whose box takes a tax number or a code made of the leading digits.
+        for (const char* order : {"Cgc", "Vendedor / Cidade", "Vendedor / Nome", "Fone", "Bairro", "Endereço"})
+            out << registerBox(order, "Cod_Clifor", Takes::Inert);
         return out;
     }
 
@@ -543,9 +565,9 @@ protected:
         switch (r.takes) {
         case Takes::Code:
             EXPECT_EQ(s.refused, !isInteger(text)) << "a text that is no code must be refused with a message";
-            if (s.at && !s.refused)
+            if (s.at && !s.refused) {
                 EXPECT_EQ(s.at->toInt(), text.toInt()) << "reached a code that was not typed";
-            else if (isInteger(text) && universe.contains(QString::number(text.toInt())) && !s.refused)
+            } else if (isInteger(text) && universe.contains(QString::number(text.toInt())) && !s.refused)
                 ADD_FAILURE() << "the code typed is listed but was not reached";
             break;
         case Takes::NearestCode:
@@ -578,14 +600,18 @@ protected:
             bool anyBegins = false;
             for (const QString& v : universe)
                 anyBegins = anyBegins || begins(v, text);
-            if (r.takes == Takes::Prefix && s.at)
+            if (r.takes == Takes::Prefix && s.at) {
                 EXPECT_TRUE(begins(*s.at, text)) << "reached \"" << s.at->toStdString() << "\"";
+            }
             if (anyBegins) {
                 ASSERT_TRUE(s.at.has_value()) << "a row begins with the text but none was reached";
                 EXPECT_TRUE(begins(*s.at, text)) << "reached \"" << s.at->toStdString() << "\"";
             }
             break;
         }
+        case Takes::Inert:
+            EXPECT_FALSE(s.refused) << "a message was shown";
+            break;
         case Takes::Starting:
         case Takes::Contains:
         case Takes::Exact: {
