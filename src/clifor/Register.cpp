@@ -169,16 +169,6 @@ QString deletionLogText(int code, const QString& nome, const QString& cgc, const
     return QStringLiteral("Exclusão de Cliente |%1 | %2 |Cgc %3|Motivo:%4").arg(code).arg(nome, cgc, reason);
 }
 
-QString formatTaxNumber(const QString& cgc)
-{
-    if (cgc.length() == 14)
-        return QStringLiteral("%1.%2.%3/%4-%5")
-            .arg(cgc.mid(0, 2), cgc.mid(2, 3), cgc.mid(5, 3), cgc.mid(8, 4), cgc.mid(12, 2));
-    if (cgc.length() == 11)
-        return QStringLiteral("%1.%2.%3-%4").arg(cgc.mid(0, 3), cgc.mid(3, 3), cgc.mid(6, 3), cgc.mid(9, 2));
-    return cgc;
-}
-
 bool takesBank041(int fatModNf)
 {
     return fatModNf == 102 || fatModNf == 147 || fatModNf == 180 || fatModNf == 188 || fatModNf == 280;

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "common/TaxNumbers.h"
+
 namespace shell {
 struct LoginContext;
 }
@@ -62,9 +64,8 @@ inline constexpr int kSalespersonAccess = 103;
 // "Cliente Web Factoring" is offered for codes above this one.
 inline constexpr int kWebFactoringAbove = 899999;
 
-// The tax number as the record tabs show it under its box: NN.NNN.NNN/NNNN-NN for 14
-// characters, NNN.NNN.NNN-NN for 11, anything else as it is.
-QString formatTaxNumber(const QString& cgc);
+// The tax number as the record tabs show it under its box (common/TaxNumbers.h).
+using common::formatTaxNumber;
 
 // The "Prazo" of a payment term: its ten instalment days joined by "/" (an empty day
 // as 0); empty when there is no such term. The term is found as paymentTerm() of

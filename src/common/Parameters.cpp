@@ -1,8 +1,8 @@
 #include "common/Parameters.h"
+#include "common/IniText.h"
 
 #include <QFile>
 #include <QList>
-#include <QStringDecoder>
 #include <optional>
 
 #include "desktop/Dialogs.h"
@@ -86,26 +86,6 @@ const ParamRow* findParameter(const QString& database, const QString& branch, co
     return nullptr;
 }
 
-QString decodeIni(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    // Files written by the suite's Windows programs are in the ANSI code page.
-    QStringDecoder ansi("windows-1252");
-    if (ansi.isValid())
-        return ansi.decode(bytes);
-    return QString::fromLatin1(bytes);
-}
-
-QString unquoted(const QString& v)
-{
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        return v.mid(1, v.size() - 2);
-    return v;
-}
-
 }  // namespace
 
 store::TableDef parametrosEmpresaTable()
@@ -170,27 +150,7 @@ QString ReadIniText(const QString& fileName, const QString& section, const QStri
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QString text = decodeIni(f.readAll());
-    bool inSection = false;
-    for (QString line : text.split('\n')) {
-        line = line.trimmed();
-        if (line.startsWith('[')) {
-            const int close = line.indexOf(']');
-            const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            if (inSection)
-                return {};  // the first section of that name is the one read
-            inSection = name.compare(section.trimmed(), Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const int eq = line.indexOf('=');
-        if (eq < 0)
-            continue;
-        if (line.left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0)
-            return unquoted(line.mid(eq + 1).trimmed());
-    }
-    return {};
+    return iniText(f.readAll(), section, key);
 }
 
 }  // namespace common

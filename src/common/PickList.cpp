@@ -126,6 +126,9 @@ std::unique_ptr<JoinedList> PickList::open(int searchColumn, const QString& text
             body += QStringLiteral(" AND vv_fold(CAST(%1 AS TEXT)) LIKE :pk_pattern ESCAPE '\\'").arg(column(c));
             params.insert(QStringLiteral("pk_pattern"),
                           match == Match::Containing ? u'%' + folded + u'%' : folded + u'%');
+            // LIKE ends its pattern at a NUL, and no stored text holds one: nothing matches.
+            if (text.contains(QChar(0)))
+                body += QStringLiteral(" AND 1 = 0");
         }
     }
     auto list = std::make_unique<JoinedList>(source_.db, select.join(QStringLiteral(", ")), body, column(columns_.front()),

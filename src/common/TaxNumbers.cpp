@@ -74,4 +74,14 @@ bool ValidaCPF(const QString& digits, bool showMessage)
     return validate(digits, 9, 11, isDecimalDigit, QStringLiteral("CPF Invalido"), showMessage);
 }
 
+QString formatTaxNumber(const QString& cgc)
+{
+    if (cgc.length() == 14)
+        return QStringLiteral("%1.%2.%3/%4-%5")
+            .arg(cgc.mid(0, 2), cgc.mid(2, 3), cgc.mid(5, 3), cgc.mid(8, 4), cgc.mid(12, 2));
+    if (cgc.length() == 11)
+        return QStringLiteral("%1.%2.%3-%4").arg(cgc.mid(0, 3), cgc.mid(3, 3), cgc.mid(6, 3), cgc.mid(9, 2));
+    return cgc;
+}
+
 }  // namespace common

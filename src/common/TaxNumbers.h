@@ -18,4 +18,8 @@ namespace common {
 bool ValidaCGC(const QString& digits, bool showMessage);
 bool ValidaCPF(const QString& digits, bool showMessage);
 
+// The tax number as the register shows it under its box: NN.NNN.NNN/NNNN-NN for 14
+// characters, NNN.NNN.NNN-NN for 11, anything else as it is.
+QString formatTaxNumber(const QString& cgc);
+
 }  // namespace common

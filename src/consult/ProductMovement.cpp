@@ -79,6 +79,23 @@ const QString kJoins = QStringLiteral(
     " JOIN histest ON histest.Est_Hist = notas.Est_Hist"
     " WHERE notai.Filial = :filial");
 
+// A typed text as a LIKE pattern that matches just that text (escaped with a backslash).
+QString likeLiteral(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+// No stored text holds a NUL character (PostgreSQL cannot keep one, and its client library
+// would end the bound text there): a box holding one matches no row, on every engine.
+const QString kNoRow = QStringLiteral(" AND 1 = 0");
+
 // "column IN (:p0, :p1, ...)" with each code bound.
 QString inList(const QString& column, const QString& prefix, const QList<int>& codes, QVariantMap& params)
 {
@@ -141,8 +158,11 @@ MovementRequest buildMovementQuery(int filial, const MovementFilter& f)
         q.params.insert(QStringLiteral(":dtfim"), to.value);
     }
     if (!f.descricao.isEmpty()) {
-        conditions += QStringLiteral(" AND notai.DESCR_PROD LIKE :descr");
-        q.params.insert(QStringLiteral(":descr"), QStringLiteral("%") + f.descricao + QStringLiteral("%"));
+        // What is typed is looked for as it is: "%", "_" and the escape itself are letters.
+        conditions += QStringLiteral(" AND notai.DESCR_PROD LIKE :descr ESCAPE '\\'");
+        q.params.insert(QStringLiteral(":descr"), QStringLiteral("%") + likeLiteral(f.descricao) + QStringLiteral("%"));
+        if (f.descricao.contains(QChar(0)))
+            conditions += kNoRow;
     }
     for (const auto& l : lists) {
         const std::optional<QList<int>> codes = parseCodeList(*l.text);
@@ -169,6 +189,8 @@ MovementRequest buildMovementQuery(int filial, const MovementFilter& f)
             continue;
         conditions += QStringLiteral(" AND %1 = %2").arg(QString::fromLatin1(e.column), QString::fromLatin1(e.param));
         q.params.insert(QString::fromLatin1(e.param), *e.text);
+        if (e.text->contains(QChar(0)))
+            conditions += kNoRow;
     }
     // The classification narrows only when some level holds more than zeros, and then
     // only by the levels changed from their untouched text.
@@ -185,6 +207,8 @@ MovementRequest buildMovementQuery(int filial, const MovementFilter& f)
             const QString param = QStringLiteral(":nivel%1").arg(i + 1);
             conditions += QStringLiteral(" AND estproma.Nivel%1 = %2").arg(i + 1).arg(param);
             q.params.insert(param, f.niveis[i]);
+            if (f.niveis[i].contains(QChar(0)))
+                conditions += kNoRow;
         }
     }
     q.body += conditions;

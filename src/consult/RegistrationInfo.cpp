@@ -105,21 +105,6 @@ ClientRecord readClientRecord(const std::shared_ptr<store::Database>& clients,
     return r;
 }
 
-std::optional<QList<int>> parseHistoryCodes(const QString& text)
-{
-    QList<int> codes;
-    if (text.trimmed().isEmpty())
-        return codes;
-    for (const QString& part : text.split(QLatin1Char(','))) {
-        bool ok = false;
-        const int code = part.trimmed().toInt(&ok);
-        if (!ok)
-            return std::nullopt;
-        codes << code;
-    }
-    return codes;
-}
-
 InfoInput readInfoInput(int filial, int client, const QString& from, const QString& to, const QString& histories)
 {
     InfoInput out;

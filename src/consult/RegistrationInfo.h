@@ -1,4 +1,5 @@
 #pragma once
+#include "consult/CodeLists.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -45,10 +46,7 @@ struct ClientRecord {
 ClientRecord readClientRecord(const std::shared_ptr<store::Database>& clients,
                               const std::shared_ptr<store::Database>& company, int filial, int code);
 
-// The invoice history codes typed as "51,61": whole numbers separated by commas, blanks
-// around each ignored. Empty text: an empty list (every history counts). Nothing when an
-// element is not a whole number (an empty element included).
-std::optional<QList<int>> parseHistoryCodes(const QString& text);
+// The invoice history codes typed as "51,61": parseHistoryCodes of CodeLists.h.
 
 // What one consultation is asked: the client, the branch whose bills and invoices count
 // (the branch logged into, whatever the client's own), the period (both ends included)

@@ -14,7 +14,7 @@ namespace contacts {
 std::unique_ptr<common::JoinedList> activityList(const std::shared_ptr<store::Database>& db)
 {
     return std::make_unique<common::JoinedList>(
-        db, QStringLiteral("Codigo, Descricao, BaseCalcIcmsReg1, Cae_CodAtvEcon"), QStringLiteral("FROM Ramoativ"),
+        db, QStringLiteral("Codigo, Descricao, BaseCalcIcmsReg1, Cae_CodAtvEcon"), QStringLiteral("FROM Ramoativ WHERE 1 = 1"),
         QStringLiteral("Codigo"),
         QList<common::JoinedList::Column>{{QStringLiteral("Codigo"), QStringLiteral("Código")},
                                           {QStringLiteral("Descricao"), QStringLiteral("Descrição")},

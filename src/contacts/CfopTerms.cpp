@@ -15,7 +15,7 @@ std::unique_ptr<common::JoinedList> cfopTermList(const std::shared_ptr<store::Da
     return std::make_unique<common::JoinedList>(
         db, QStringLiteral("c.Filial, c.CFOP, c.ComplCFOP, v.Descricao"),
         QStringLiteral("FROM ConPagPorFornCFOP c LEFT JOIN Vencto v ON v.Filial = c.Filial "
-                       "AND v.Vct_Codigo = c.Vct_Codigo"),
+                       "AND v.Vct_Codigo = c.Vct_Codigo WHERE 1 = 1"),
         QStringLiteral("CAST(c.Filial AS VARCHAR(6)) || '|' || CAST(c.CFOP AS VARCHAR(6)) || '|' || "
                        "c.ComplCFOP"),
         QList<common::JoinedList::Column>{{QStringLiteral("CFOP"), QStringLiteral("CFOP")},

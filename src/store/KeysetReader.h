@@ -112,6 +112,8 @@ public:
         QVariant key, tie;   // the order's key (folded text for a folded order) and tie-breaker
     };
 
+    // `body` is the statement's FROM and its WHERE clause, which it must have ("WHERE 1 = 1"
+    // when nothing narrows it): the reader adds its key conditions with AND.
     StatementKeysetReader(std::shared_ptr<Database> db, const QString& selectList, const QString& body,
                           const QString& tieBreak);
 

@@ -300,6 +300,15 @@ const char* opText(Condition::Op op)
     }
 }
 
+// No stored text holds a NUL character: PostgreSQL cannot keep one, and its client library
+// would end a bound text at it, so that "MARIA<NUL>X" would search for "MARIA". A text
+// compared for equality, prefix or substring that holds one matches no row, on every engine
+// alike (the full-text index of SQLite would take it for the end of its query, too).
+bool holdsNul(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString && v.toString().contains(QChar(0));
+}
+
 }  // namespace
 
 Fragment renderComparison(const FieldDef& f, Condition::Op op, const QVariant& value, bool caseInsensitive,
@@ -329,7 +338,9 @@ Fragment renderComparison(const FieldDef& f, Condition::Op op, const QVariant& v
     case Condition::Op::StartsWith:
     case Condition::Op::Contains: {
         const QString text = fold ? foldKey(value.toString()) : value.toString();
-        if (text.isEmpty()) {
+        if (holdsNul(value)) {
+            out.text = QStringLiteral("1 = 0");
+        } else if (text.isEmpty()) {
             out.text = QStringLiteral("1 = 1");
         } else if (op == Condition::Op::StartsWith) {
             out.text = QStringLiteral("(%1 >= ? AND %1 < ?)").arg(expr);
@@ -353,6 +364,8 @@ Fragment renderComparison(const FieldDef& f, Condition::Op op, const QVariant& v
         const bool isNullValue = !v.isValid() || v.isNull() || (fold && v.toString().isEmpty());
         if (isNullValue && (op == Condition::Op::Eq || op == Condition::Op::Ne)) {
             out.text = col + (op == Condition::Op::Eq ? QLatin1String(" IS NULL") : QLatin1String(" IS NOT NULL"));
+        } else if (holdsNul(v) && (op == Condition::Op::Eq || op == Condition::Op::Ne)) {
+            out.text = op == Condition::Op::Eq ? QStringLiteral("1 = 0") : QStringLiteral("1 = 1");
         } else if (op == Condition::Op::Ne) {
             // "Not equal" keeps the blank rows, as staff expect of a filter.
             out.text = QStringLiteral("(%1 IS NULL OR %2 <> ?)").arg(col, expr);

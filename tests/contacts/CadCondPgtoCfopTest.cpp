@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include "common/OrderedList.h"
+#include "contacts/CfopTerms.h"
 #include "contacts/ui/CadCondPgtoPorFornCFOP.h"
 #include "store/Table.h"
 
@@ -90,6 +92,20 @@ TEST_F(CondPgtoCfop, TheListShowsEveryRowWithTheTermOfItsOwnBranch)
         EXPECT_TRUE(shownRows.contains(expected)) << expected;
     EXPECT_TRUE(shownRows.contains("1102|A|30/60/90"));
     EXPECT_TRUE(shownRows.contains("1102|A|28 DIAS FILIAL 2"));
+}
+
+// A list longer than one block of rows reads on past it.
+TEST_F(CondPgtoCfop, TheListReadsPastItsFirstBlock)
+{
+    for (int i = 0; i < 250; ++i)
+        addRow(1, 1000 + i, "A", 2);
+    auto list = contacts::cfopTermList(company);
+    list->setOrder(contacts::CfopColumn);
+    while (list->canFetchMore({}))
+        list->fetchMore({});
+    ASSERT_EQ(list->rowCount(), 250);
+    EXPECT_EQ(list->value(249, "CFOP").toInt(), 1249);
+    EXPECT_EQ(list->value(249, "Descricao").toString(), "30 DIAS");
 }
 
 TEST_F(CondPgtoCfop, IncluirWritesTheBranchTheCodeAndTheTermChosenAmongTheBranchsTerms)

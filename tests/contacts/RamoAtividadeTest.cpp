@@ -14,6 +14,7 @@
 #include "common/ui/SelColunas.h"
 #include "desktop/ui/QtDialogs.h"
 #include "common/Lookups.h"
+#include "common/OrderedList.h"
 #include "contacts/ActivityRegister.h"
 #include "contacts/ui/RamoAtividade.h"
 #include "desktop/Clock.h"
@@ -153,6 +154,26 @@ TEST_F(RamoAtividade, TypedCodeMustBeAWholeShortNumber)
                  {"1.5", std::nullopt}, {"32768", std::nullopt}, {"99999", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(contacts::activityCode(c.typed), c.code) << c.typed;
+}
+
+// A list longer than one block of rows reads on past it, and the search box finds a row
+// beyond it, in both orders.
+TEST_F(RamoAtividade, ListReadsPastItsFirstBlockAndFindsBeyondIt)
+{
+    for (int code = 1; code <= 250; ++code)
+        addActivity(code, QStringLiteral("RAMO %1").arg(code, 3, 10, QLatin1Char('0')));
+    auto list = contacts::activityList(company);
+    list->setOrder(contacts::ActivityCodigo);
+    while (list->model().canFetchMore({}))
+        list->model().fetchMore({});
+    EXPECT_EQ(list->model().rowCount(), 250);
+    const common::OrderedList::Found byCode = list->find("240");
+    ASSERT_EQ(byCode.outcome, common::OrderedList::Found::Row);
+    EXPECT_EQ(list->value(byCode.row, "Codigo").toInt(), 240);
+    list->setOrder(contacts::ActivityDescricao);
+    const common::OrderedList::Found byName = list->find("ramo 2");
+    ASSERT_EQ(byName.outcome, common::OrderedList::Found::Row);
+    EXPECT_EQ(list->value(byName.row, "Descricao").toString(), "RAMO 200");
 }
 
 TEST_F(RamoAtividade, ListStartsByCodeAndTitlesChooseTheOrder)
