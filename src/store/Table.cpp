@@ -15,9 +15,12 @@ using sql::quote;
 
 namespace {
 // Rows read when the cursor lands somewhere (a search, a post) and when it walks on.
+// A cursor that walks past the rows of its landing usually walks on (a report, a copy):
+// its first block is already large, since the rows of a block are only turned into
+// values when asked for, and each block is a round trip to a database server.
 const int kLandingBlock = 1;
 const int kEndBlock = 32;
-const int kFirstWalkBlock = 32;
+const int kFirstWalkBlock = 128;
 const int kMaxWalkBlock = 512;
 }  // namespace
 
