@@ -97,6 +97,9 @@ public:
         return {QStringLiteral("coalesce(%1, %2)").arg(column, nullMinimumLiteral(f.type)), typeName(f)};
     }
     virtual QString containsExpression(const QString& expr, const QString& placeholder) const = 0;
+    // A correlated EXISTS of `subquery` ("SELECT 1 FROM ... WHERE <the row's key>") asked of
+    // each row read, so that a read that stops after a page asks only the rows of that page.
+    virtual QString rowProbe(const QString& subquery) const { return QStringLiteral("EXISTS (%1)").arg(subquery); }
 
     // Substring indexes on a folded text column (`column`, the generated key column of the
     // field `field` of `table`). Before any of them is made: false when the engine cannot

@@ -801,6 +801,15 @@ public:
         }
     }
 
+    // Left to itself the planner turns the EXISTS into a semi join whose inner side walks
+    // the other table's index from its first key (the outer read's lower bound is not
+    // carried over): a page far into the order then reads every key before it. OFFSET 0
+    // keeps the subquery as it is, one index probe per row.
+    QString rowProbe(const QString& subquery) const override
+    {
+        return QStringLiteral("EXISTS (%1 OFFSET 0)").arg(subquery);
+    }
+
     QString containsExpression(const QString& expr, const QString& placeholder) const override
     {
         return QStringLiteral("strpos(%1, %2) > 0").arg(expr, placeholder);

@@ -106,6 +106,63 @@ TEST_F(CursorTest, RowsReadKeepTheirValuesWhileTheSameReadsRunElsewhere)
     EXPECT_EQ(a.value("Foto").toByteArray(), bytes);
 }
 
+// A filter "has a row in that table" asks, for each row the read goes past, the other
+// table's key: a page far into the order does not read the other table's keys before it.
+TEST_F(CursorTest, RowsWithDetailsAreFoundByOneProbePerRow)
+{
+    TableDef detail;
+    detail.fileName = "Detalhe.db";
+    detail.fields = {{"Filial", FieldType::Int16, 0, true},
+                     {"Codigo", FieldType::Int32, 0, true},
+                     {"Numero", FieldType::Int32, 0, true}};
+    detail.primaryKey = {"Filial", "Codigo", "Numero"};
+    ASSERT_TRUE(db->createTable(detail));
+    QList<QVariantList> people;
+    for (int code = 1; code <= 60; ++code)
+        people.append({1, code, QStringLiteral("Pessoa %1").arg(code)});
+    addPeople(people);
+    {
+        Table d(db, "Detalhe.db");
+        d.open();
+        Transaction tx(db);
+        for (int code = 3; code <= 60; code += 3) {
+            for (int n = 1; n <= 2; ++n) {
+                d.insert();
+                d.setValue("Filial", 1);
+                d.setValue("Codigo", code);
+                d.setValue("Numero", n);
+                d.post();
+            }
+        }
+        tx.commit();
+    }
+    QStringList reads;
+    db->setTrace([&reads](const QString& s) {
+        if (s.startsWith("SELECT") && s.contains("EXISTS"))
+            reads << s;
+    });
+    Table t(db, "Pessoas.db");
+    t.setFilter(Condition::exists("Detalhe.db", {"Filial", "Codigo"}));
+    t.open();
+    ASSERT_TRUE(t.findKey({1, 30}));
+    QList<int> codes;
+    for (; !t.eof(); t.next())
+        codes.append(t.value("Codigo").toInt());
+    db->setTrace({});
+    EXPECT_EQ(codes, QList<int>({30, 33, 36, 39, 42, 45, 48, 51, 54, 57, 60}));
+    ASSERT_FALSE(reads.isEmpty());
+    for (const QString& read : reads) {
+        const QString plan = db->queryPlan(read).join(" | ");
+        SCOPED_TRACE(plan.toStdString());
+        if (storetest::onPostgres()) {
+            EXPECT_TRUE(plan.contains("SubPlan"));
+            EXPECT_FALSE(plan.contains("Semi Join"));
+        } else {
+            EXPECT_TRUE(plan.contains("CORRELATED SCALAR SUBQUERY"));
+        }
+    }
+}
+
 TEST_F(CursorTest, EmptyTableIsBothEofAndBof)
 {
     Table t(db, "pessoas.db");
