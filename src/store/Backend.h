@@ -18,6 +18,17 @@
 
 namespace store {
 
+// The rows a statement read, kept as the engine gave them: a column becomes a value
+// (storage form) only when it is asked for, so a caller that reads a few columns of wide
+// rows does not pay for the others. Immutable once read; shared by the rows handed out.
+class ResultRows {
+public:
+    virtual ~ResultRows() = default;
+    virtual int size() const = 0;
+    virtual int columnCount() const = 0;
+    virtual QVariant value(int row, int column) const = 0;  // storage form, as Statement::column
+};
+
 class Statement {
 public:
     virtual ~Statement() = default;
@@ -30,6 +41,10 @@ public:
     virtual QString declaredType(int i) const = 0;  // lower case; empty for expressions
     virtual QVariant column(int i) const = 0;       // storage form
     virtual void reset() = 0;                       // finishes the statement, keeps the bindings
+    // Runs the statement and reads every row of it (in place of step()), keeping them
+    // unconverted; the statement is finished afterwards. `expected`: how many rows the
+    // caller thinks likely (room is made for them), 0 when it cannot tell.
+    virtual std::shared_ptr<const ResultRows> readAll(int expected = 0);
     virtual qint64 rowsAffected() const = 0;
 };
 
@@ -38,6 +53,7 @@ struct ColumnInfo {
     QString declaredType;  // lower case
     bool notNull = false;
     bool generated = false;
+    bool operator==(const ColumnInfo&) const = default;
 };
 
 class Backend {
@@ -81,6 +97,9 @@ public:
         return {QStringLiteral("coalesce(%1, %2)").arg(column, nullMinimumLiteral(f.type)), typeName(f)};
     }
     virtual QString containsExpression(const QString& expr, const QString& placeholder) const = 0;
+    // A correlated EXISTS of `subquery` ("SELECT 1 FROM ... WHERE <the row's key>") asked of
+    // each row read, so that a read that stops after a page asks only the rows of that page.
+    virtual QString rowProbe(const QString& subquery) const { return QStringLiteral("EXISTS (%1)").arg(subquery); }
 
     // Substring indexes on a folded text column (`column`, the generated key column of the
     // field `field` of `table`). Before any of them is made: false when the engine cannot

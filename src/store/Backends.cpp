@@ -5,6 +5,34 @@
 
 namespace store {
 
+namespace {
+
+// Rows converted as they are read: for an engine without a form of its own.
+class ConvertedRows : public ResultRows {
+public:
+    explicit ConvertedRows(int columns) : columns_(columns) {}
+    int size() const override { return columns_ == 0 ? 0 : int(values_.size() / columns_); }
+    int columnCount() const override { return columns_; }
+    QVariant value(int row, int column) const override { return values_.at(qsizetype(row) * columns_ + column); }
+    QVariantList values_;
+
+private:
+    int columns_;
+};
+
+}  // namespace
+
+std::shared_ptr<const ResultRows> Statement::readAll(int expected)
+{
+    auto rows = std::make_shared<ConvertedRows>(columnCount());
+    rows->values_.reserve(qsizetype(expected) * columnCount());
+    while (step())
+        for (int i = 0; i < columnCount(); ++i)
+            rows->values_.append(column(i));
+    reset();
+    return rows;
+}
+
 void Backend::begin()
 {
     runTransactionStep(depth_ == 0 ? TransactionStep::Begin : TransactionStep::Savepoint);

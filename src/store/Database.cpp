@@ -102,6 +102,27 @@ struct Database::Private {
     QHash<QString, const void*> locks;        // "table:rowid" -> the cursor holding it
     QHash<QString, TableDef> createdHere;     // definitions given to createTable (their hooks)
     QSet<QString> ensuredOrders;              // "table/index" already checked
+    // What was worked out of a table's columns, kept while its columns, the registry and
+    // the tables made here stay as they were (a cursor opening reads them every time).
+    struct Worked {
+        QList<ColumnInfo> columns;
+        quint64 registry = 0;
+        quint64 local = 0;
+        TableDef def;
+    };
+    QHash<QString, Worked> definitions;  // by the name asked for (it names the definition)
+    QHash<QString, std::pair<QList<ColumnInfo>, QSet<QString>>> keyColumns;  // by SQL name
+    quint64 changes = 0;  // tables made, dropped or altered here
+    QHash<QString, std::shared_ptr<const FieldLayout>> layouts;  // by SQL name
+
+    const TableDef* knownDefinition(const QString& table, const QList<ColumnInfo>& cols) const
+    {
+        auto it = definitions.constFind(table);
+        if (it == definitions.cend() || it->local != changes ||
+            it->registry != SchemaRegistry::global().generation() || it->columns != cols)
+            return nullptr;
+        return &it->def;
+    }
 
     std::optional<TableDef> catalogEntry(const QString& sqlName)
     {
@@ -172,6 +193,7 @@ bool Database::createTable(const TableDef& def)
     if (def.fields.isEmpty())
         throw Error(Error::Kind::General, QStringLiteral("Table %1 has no fields").arg(def.fileName));
     d->createdHere.insert(def.sqlName(), def);
+    ++d->changes;
     if (tableExists(def.sqlName()))
         return false;
     const QStringList statements = sql::createTableStatements(def, *d->backend);
@@ -198,6 +220,7 @@ QStringList Database::createTables(const QList<TableDef>& defs)
         if (def.fields.isEmpty())
             throw Error(Error::Kind::General, QStringLiteral("Table %1 has no fields").arg(def.fileName));
         d->createdHere.insert(def.sqlName(), def);
+        ++d->changes;
         if (!tableExists(def.sqlName()))
             missing.append(def);
     }
@@ -242,6 +265,7 @@ void Database::dropTable(const QString& table)
         }
     });
     d->createdHere.remove(name);
+    ++d->changes;
     for (auto it = d->ensuredOrders.begin(); it != d->ensuredOrders.end();) {
         if (it->startsWith(name + QLatin1Char('/')))
             it = d->ensuredOrders.erase(it);
@@ -273,6 +297,7 @@ bool Database::addColumn(const QString& table, const FieldDef& field)
             d->writeCatalog(*entry);
         }
     });
+    ++d->changes;
     return added;
 }
 
@@ -314,6 +339,8 @@ TableDef Database::definition(const QString& table)
 {
     const QString name = TableDef::canonicalName(table);
     const QList<ColumnInfo> cols = d->backend->columns(name);
+    if (const TableDef* known = d->knownDefinition(table, cols))
+        return *known;
     const std::optional<TableDef> registered = SchemaRegistry::global().find(table);
     if (cols.isEmpty()) {
         if (registered)
@@ -359,6 +386,7 @@ TableDef Database::definition(const QString& table)
         else
             out.fields.append(fieldFromDeclaredType(c.name, c.declaredType, c.notNull));
     }
+    d->definitions.insert(table, {cols, SchemaRegistry::global().generation(), d->changes, out});
     return out;
 }
 
@@ -495,11 +523,38 @@ void Database::ensureOrder(const TableDef& def, const IndexDef* index)
 
 QSet<QString> Database::keyColumns(const QString& table)
 {
+    const QString name = TableDef::canonicalName(table);
+    const QList<ColumnInfo> cols = d->backend->columns(name);
+    auto known = d->keyColumns.constFind(name);
+    if (known != d->keyColumns.cend() && known->first == cols)
+        return known->second;
     QSet<QString> out;
-    for (const ColumnInfo& c : d->backend->columns(TableDef::canonicalName(table)))
+    for (const ColumnInfo& c : cols)
         if (c.generated)
             out.insert(c.name.toLower());
+    d->keyColumns.insert(name, {cols, out});
     return out;
+}
+
+std::shared_ptr<const FieldLayout> Database::fieldLayout(const TableDef& def)
+{
+    const QString name = def.sqlName();
+    auto known = d->layouts.constFind(name);
+    if (known != d->layouts.cend() && (*known)->fields == def.fields && (*known)->primaryKey == def.primaryKey)
+        return *known;
+    auto l = std::make_shared<FieldLayout>();
+    l->fields = def.fields;
+    l->primaryKey = def.primaryKey;
+    QStringList cols;
+    for (int i = 0; i < def.fields.size(); ++i) {
+        const FieldDef& f = def.fields.at(i);
+        l->position.insert(f.name.toLower(), i);
+        l->required.append(f.required || def.primaryKey.contains(f.name, Qt::CaseInsensitive));
+        cols.append(quote(sql::columnName(f.name)));
+    }
+    l->columnList = cols.join(QLatin1String(", "));
+    d->layouts.insert(name, l);
+    return l;
 }
 
 void Database::lockRecord(const QString& table, qint64 rowId, const void* owner)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <QVector>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,15 @@ namespace store {
 class Backend;
 class Query;
 class Table;
+
+// What the cursors and grids of a table work out of its fields, once per definition.
+struct FieldLayout {
+    QList<FieldDef> fields;        // the fields it was worked out of
+    QStringList primaryKey;
+    QHash<QString, int> position;  // lower-case field name -> position
+    QVector<bool> required;        // per field: must have a value to post
+    QString columnList;            // the fields' quoted columns in order, comma-separated
+};
 
 // One data directory (the suite install directory, a company's data directory,
 // the login database directory) holds one database.
@@ -82,6 +92,8 @@ public:
     void ensureIndexes(const QString& table);
     void ensureIndexes(const TableDef& def);
     QSet<QString> keyColumns(const QString& table);  // generated key columns of a table, lower case
+    // The layout of a definition's fields (kept while the definition stays the same).
+    std::shared_ptr<const FieldLayout> fieldLayout(const TableDef& def);
     // Record locks: Error RecordLocked when another cursor (of this or another process) holds it.
     void lockRecord(const QString& table, qint64 rowId, const void* owner);
     void unlockRecord(const QString& table, qint64 rowId, const void* owner);

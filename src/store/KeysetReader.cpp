@@ -10,6 +10,21 @@ namespace store {
 
 using sql::quote;
 
+QVariant RowValues::at(int i) const
+{
+    Q_ASSERT(i >= 0 && i < count_);
+    return rows_->value(row_, i);
+}
+
+QVariantList RowValues::toList() const
+{
+    QVariantList out;
+    out.reserve(count_);
+    for (int i = 0; i < count_; ++i)
+        out.append(at(i));
+    return out;
+}
+
 namespace {
 void addTerm(QString& where, QVariantList& params, const QString& term, const QVariantList& termParams)
 {
@@ -80,13 +95,13 @@ void KeysetReader::clearLink()
 
 QString KeysetReader::selectList() const
 {
-    QStringList cols;
-    for (const FieldDef& f : def_.fields)
-        cols.append(quote(sql::columnName(f.name)));
-    cols.append(QString::fromLatin1(kRowIdColumn));
+    QString out = db_->fieldLayout(def_)->columnList;
+    if (!out.isEmpty())
+        out += QLatin1String(", ");
+    out += QString::fromLatin1(kRowIdColumn);
     for (const sql::KeyPart& p : parts_)
-        cols.append(quote(p.column));
-    return cols.join(QLatin1String(", "));
+        out += QLatin1String(", ") + quote(p.column);
+    return out;
 }
 
 QString KeysetReader::rowValue(int from, int to) const
@@ -235,27 +250,28 @@ QString KeysetReader::statement(Kind kind, int k, int n, const std::function<QSt
     return text;
 }
 
-QVector<CursorRow> KeysetReader::fetch(const QString& text, const QVariantList& params)
+QVector<CursorRow> KeysetReader::fetch(const QString& text, const QVariantList& params, int n)
 {
     lastSql_ = text;
     auto st = backend_->prepare(text);
     for (int i = 0; i < params.size(); ++i)
         st->bind(i, params.at(i));
+    const std::shared_ptr<const ResultRows> read = st->readAll(n);
     QVector<CursorRow> rows;
     const int nf = int(def_.fields.size());
     const int np = int(parts_.size());
-    while (st->step()) {
+    rows.reserve(read->size());
+    for (int row = 0; row < read->size(); ++row) {
+        // The row id and the order's keys are what every read after this one is made
+        // of: taken now. The fields wait until someone asks for them.
         CursorRow r;
-        r.values.reserve(nf);
-        for (int i = 0; i < nf; ++i)
-            r.values.append(st->column(i));
-        r.id = st->column(nf).toLongLong();
+        r.values = RowValues(read, row, nf);
+        r.id = read->value(row, nf).toLongLong();
         r.keys.reserve(np);
         for (int i = 0; i < np; ++i)
-            r.keys.append(st->column(nf + 1 + i));
+            r.keys.append(read->value(row, nf + 1 + i));
         rows.append(std::move(r));
     }
-    st->reset();
     return rows;
 }
 
@@ -273,7 +289,7 @@ QVector<CursorRow> KeysetReader::ends(bool last, int n)
     compile();
     QVariantList params;
     const QString where = rangeWhere(params);
-    return fetch(statement(last ? Kind::Last : Kind::First, 0, n, [&] { return where; }, last), params);
+    return fetch(statement(last ? Kind::Last : Kind::First, 0, n, [&] { return where; }, last), params, n);
 }
 
 QVector<CursorRow> KeysetReader::first(int n)
@@ -308,7 +324,7 @@ QVector<CursorRow> KeysetReader::beside(const CursorRow& row, bool backwards, in
             where += QLatin1String(" AND ") + bound;
         return where;
     }, backwards);
-    return fetch(text, params);
+    return fetch(text, params, n);
 }
 
 QVector<CursorRow> KeysetReader::after(const CursorRow& row, int n)
@@ -350,7 +366,7 @@ QVector<CursorRow> KeysetReader::from(const QVariantList& values, bool exact, in
         addTerm(where, unused, upperTerm_, {});
         return where;
     }, false);
-    return fetch(text, params);
+    return fetch(text, params, n);
 }
 
 QVector<CursorRow> KeysetReader::locate(const sql::Fragment& extra, int n)
@@ -362,7 +378,7 @@ QVector<CursorRow> KeysetReader::locate(const sql::Fragment& extra, int n)
     // Searches differ in their fields: their text is not kept.
     QString text = select_ + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") + orderBy(false) +
                    QStringLiteral(" LIMIT ") + QString::number(n);
-    return fetch(text, params);
+    return fetch(text, params, n);
 }
 
 std::optional<CursorRow> KeysetReader::byId(qint64 id)
@@ -371,7 +387,7 @@ std::optional<CursorRow> KeysetReader::byId(qint64 id)
     const QString text = statement(Kind::ById, 0, 1, [] {
         return QString::fromLatin1(kRowIdColumn) + QLatin1String(" = ?");
     }, false, true);
-    QVector<CursorRow> rows = fetch(text, {QVariant(id)});
+    QVector<CursorRow> rows = fetch(text, {QVariant(id)}, 1);
     if (rows.isEmpty())
         return std::nullopt;
     return rows.front();

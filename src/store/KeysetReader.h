@@ -24,10 +24,31 @@ namespace store {
 class Backend;
 class Database;
 
+class ResultRows;
+
+// The field values of one row read, in storage form and the definition's field order,
+// each converted from what the engine read when it is asked for.
+class RowValues {
+public:
+    RowValues() = default;
+    RowValues(std::shared_ptr<const ResultRows> rows, int row, int count)
+        : rows_(std::move(rows)), row_(row), count_(count)
+    {
+    }
+    int size() const { return count_; }
+    QVariant at(int i) const;
+    QVariantList toList() const;
+
+private:
+    std::shared_ptr<const ResultRows> rows_;  // the block the row came in
+    int row_ = 0;
+    int count_ = 0;
+};
+
 struct CursorRow {
     qint64 id = 0;
-    QVariantList values;  // storage form, in the definition's field order
-    QVariantList keys;    // the order's key columns, as the engine holds them
+    RowValues values;
+    QVariantList keys;  // the order's key columns, as the engine holds them
 };
 
 class KeysetReader {
@@ -66,7 +87,7 @@ private:
     // The full text of a read; `where` is called only the first time the text is needed.
     QString statement(Kind kind, int k, int n, const std::function<QString()>& where, bool descending,
                       bool rowIdOrder = false);
-    QVector<CursorRow> fetch(const QString& text, const QVariantList& params);
+    QVector<CursorRow> fetch(const QString& text, const QVariantList& params, int n);  // n: the LIMIT
     QVector<CursorRow> ends(bool last, int n);
     QVector<CursorRow> beside(const CursorRow& row, bool backwards, int n);
     QString rangeWhere(QVariantList& params) const;  // base conditions and both range ends

@@ -272,6 +272,24 @@ struct Prepared {
 
 class PgBackend;
 
+// The rows of a statement as the server sent them (text), kept in the result itself.
+class PgRows : public ResultRows {
+public:
+    explicit PgRows(Result r) : r_(std::move(r)) {}
+    int size() const override { return PQntuples(r_.get()); }
+    int columnCount() const override { return PQnfields(r_.get()); }
+    QVariant value(int row, int column) const override
+    {
+        if (PQgetisnull(r_.get(), row, column))
+            return QVariant();
+        return fromText(PQgetvalue(r_.get(), row, column), PQgetlength(r_.get(), row, column),
+                        PQftype(r_.get(), column));
+    }
+
+private:
+    Result r_;
+};
+
 class PgStatement : public Statement {
 public:
     PgStatement(PgBackend* owner, std::shared_ptr<Prepared> p)
@@ -315,6 +333,8 @@ public:
         result_.reset();
         row_ = -1;
     }
+
+    std::shared_ptr<const ResultRows> readAll(int expected) override;
 
     qint64 rowsAffected() const override { return affected_; }
 
@@ -781,6 +801,15 @@ public:
         }
     }
 
+    // Left to itself the planner turns the EXISTS into a semi join whose inner side walks
+    // the other table's index from its first key (the outer read's lower bound is not
+    // carried over): a page far into the order then reads every key before it. OFFSET 0
+    // keeps the subquery as it is, one index probe per row.
+    QString rowProbe(const QString& subquery) const override
+    {
+        return QStringLiteral("EXISTS (%1 OFFSET 0)").arg(subquery);
+    }
+
     QString containsExpression(const QString& expr, const QString& placeholder) const override
     {
         return QStringLiteral("strpos(%1, %2) > 0").arg(expr, placeholder);
@@ -973,6 +1002,15 @@ bool PgStatement::step()
     }
     ++row_;
     return row_ < PQntuples(result_.get());
+}
+
+std::shared_ptr<const ResultRows> PgStatement::readAll(int)
+{
+    if (!result_)
+        run();
+    auto rows = std::make_shared<PgRows>(std::move(result_));
+    reset();
+    return rows;
 }
 
 void PgStatement::run()

@@ -40,6 +40,7 @@ TableDef* SchemaRegistry::fixed(const QString& sqlName)
 
 void SchemaRegistry::add(const TableDef& def)
 {
+    ++generation_;
     if (TableDef* t = fixed(def.sqlName())) {
         *t = def;
         return;
@@ -50,6 +51,7 @@ void SchemaRegistry::add(const TableDef& def)
 
 void SchemaRegistry::addPattern(const QString& pattern, const TableDef& def)
 {
+    ++generation_;
     const QRegularExpression re(QRegularExpression::anchoredPattern(pattern),
                                 QRegularExpression::CaseInsensitiveOption);
     for (auto& p : patterns_) {
@@ -101,12 +103,14 @@ QList<TableDef> SchemaRegistry::all() const
 
 void SchemaRegistry::setBeforePost(const QString& table, PostHook hook)
 {
+    ++generation_;
     if (TableDef* t = fixed(TableDef::canonicalName(table)))
         t->beforePost = std::move(hook);
 }
 
 void SchemaRegistry::setAfterPost(const QString& table, PostHook hook)
 {
+    ++generation_;
     if (TableDef* t = fixed(TableDef::canonicalName(table)))
         t->afterPost = std::move(hook);
 }

@@ -34,6 +34,7 @@ struct FieldDef {
     FieldType type = FieldType::Text;
     int width = 0;          // characters, Text only
     bool required = false;  // NOT NULL
+    bool operator==(const FieldDef&) const = default;
 };
 
 struct IndexDef {
@@ -89,6 +90,8 @@ public:
     // The stored definition of a table (for a pattern table, the pattern's), without
     // copying it; nullptr when not declared. Valid until the registry next changes.
     const TableDef* lookup(const QString& name) const;
+    // Moves at every change of the registry (what was worked out from it is then stale).
+    quint64 generation() const { return generation_; }
 
 private:
     TableDef* fixed(const QString& sqlName);
@@ -96,6 +99,7 @@ private:
     QList<TableDef> tables_;
     QList<QPair<QRegularExpression, TableDef>> patterns_;
     QHash<QString, qsizetype> bySqlName_;  // position in tables_
+    quint64 generation_ = 0;
 };
 
 }  // namespace store

@@ -415,9 +415,9 @@ Fragment renderCondition(const Condition& c, const TableDef& def, const QSet<QSt
             const QString col = quote(columnName(f->name));
             terms.append(QStringLiteral("vv_x.%1 = %2.%1").arg(col, quote(def.sqlName())));
         }
-        out.text = QStringLiteral("EXISTS (SELECT 1 FROM %1 vv_x WHERE %2)")
-                       .arg(quote(TableDef::canonicalName(c.field())),
-                            terms.isEmpty() ? QStringLiteral("1 = 1") : terms.join(QLatin1String(" AND ")));
+        out.text = b.rowProbe(QStringLiteral("SELECT 1 FROM %1 vv_x WHERE %2")
+                                  .arg(quote(TableDef::canonicalName(c.field())),
+                                       terms.isEmpty() ? QStringLiteral("1 = 1") : terms.join(QLatin1String(" AND "))));
         return out;
     }
     default:

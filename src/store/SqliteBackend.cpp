@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QHash>
 #include <QMutex>
+#include <cstring>
 #include <vector>
 
 #include "store/Backend.h"
@@ -89,6 +90,98 @@ off_t lockOffset(const QString& table, qint64 rowId)
 }
 
 class SqliteBackend;
+
+// The rows of a statement as the engine gave them, in one buffer: per column its type
+// and its value (an integer or a double in 8 bytes, text or bytes after their length);
+// turned into a value when asked for.
+class SqliteRows : public ResultRows {
+public:
+    SqliteRows(int columns, int expected) : columns_(columns)
+    {
+        at_.reserve(size_t(qMax(expected, 1)) * size_t(columns));
+        bytes_.reserve(size_t(qMax(expected, 1)) * 512);
+    }
+
+    void append(sqlite3_stmt* st)
+    {
+        for (int i = 0; i < columns_; ++i) {
+            const int type = sqlite3_column_type(st, i);
+            if (type == SQLITE_NULL) {
+                at_.push_back(kNull);
+                continue;
+            }
+            at_.push_back(quint32(bytes_.size()));
+            bytes_.push_back(char(type));
+            switch (type) {
+            case SQLITE_INTEGER:
+                put(sqlite3_column_int64(st, i));
+                break;
+            case SQLITE_FLOAT:
+                put(sqlite3_column_double(st, i));
+                break;
+            default: {
+                const void* p = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, i))
+                                                    : sqlite3_column_blob(st, i);
+                const qint32 length = sqlite3_column_bytes(st, i);
+                put(length);
+                if (length > 0)
+                    bytes_.insert(bytes_.end(), static_cast<const char*>(p), static_cast<const char*>(p) + length);
+                break;
+            }
+            }
+        }
+        ++rows_;
+        if (bytes_.size() >= kNull)
+            throw Error(Error::Kind::General, QStringLiteral("Too much data read at once"));
+    }
+
+    int size() const override { return rows_; }
+    int columnCount() const override { return columns_; }
+
+    QVariant value(int row, int column) const override
+    {
+        const quint32 at = at_[size_t(row) * size_t(columns_) + size_t(column)];
+        if (at == kNull)
+            return QVariant();
+        const char* p = bytes_.data() + at + 1;
+        switch (bytes_[at]) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(get<qint64>(p)));
+        case SQLITE_FLOAT:
+            return QVariant(get<double>(p));
+        case SQLITE_TEXT: {
+            const qint32 length = get<qint32>(p);
+            return QVariant(QString::fromUtf8(length > 0 ? p + sizeof(qint32) : "", length));
+        }
+        default: {
+            const qint32 length = get<qint32>(p);
+            return QVariant(length > 0 ? QByteArray(p + sizeof(qint32), length) : QByteArray());
+        }
+        }
+    }
+
+private:
+    static constexpr quint32 kNull = 0xffffffffu;
+
+    template <typename T>
+    void put(T v)
+    {
+        const char* b = reinterpret_cast<const char*>(&v);
+        bytes_.insert(bytes_.end(), b, b + sizeof(T));
+    }
+    template <typename T>
+    static T get(const char* p)
+    {
+        T v;
+        std::memcpy(&v, p, sizeof(T));
+        return v;
+    }
+
+    int columns_;
+    int rows_ = 0;
+    std::vector<quint32> at_;  // per row and column: where its type byte is, or kNull
+    std::vector<char> bytes_;
+};
 
 class SqliteStatement : public Statement {
 public:
@@ -177,6 +270,15 @@ public:
     void reset() override { sqlite3_reset(stmt_); }
     qint64 rowsAffected() const override { return sqlite3_changes64(db_); }
 
+    std::shared_ptr<const ResultRows> readAll(int expected) override
+    {
+        auto rows = std::make_shared<SqliteRows>(sqlite3_column_count(stmt_), expected);
+        while (step())
+            rows->append(stmt_);
+        reset();
+        return rows;
+    }
+
 private:
     SqliteBackend* owner_;
     sqlite3* db_;
@@ -211,6 +313,7 @@ public:
 
     ~SqliteBackend() override
     {
+        sqlite3_finalize(schemaVersion_);
         for (auto& list : cache_)
             for (sqlite3_stmt* s : list)
                 sqlite3_finalize(s);
@@ -277,6 +380,7 @@ public:
             run(QStringLiteral("COMMIT"));
             break;
         case TransactionStep::Rollback:
+            forgetSchema();
             if (sqlite3_get_autocommit(db_) == 0)
                 run(QStringLiteral("ROLLBACK"));
             break;
@@ -287,6 +391,7 @@ public:
             run(QStringLiteral("RELEASE vv_post"));
             break;
         case TransactionStep::RollbackToSavepoint:
+            forgetSchema();
             run(QStringLiteral("ROLLBACK TO vv_post"));
             run(QStringLiteral("RELEASE vv_post"));
             break;
@@ -295,10 +400,17 @@ public:
 
     bool tableExists(const QString& sqlName) override
     {
+        const qint64 version = schemaVersion();
+        const QString key = sqlName.toLower();
+        auto known = tables_.constFind(key);
+        if (known != tables_.cend() && known->first == version)
+            return known->second;
         auto st = prepare(QStringLiteral(
             "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"));
         st->bind(0, sqlName);
-        return st->step();
+        const bool exists = st->step();
+        tables_.insert(key, {version, exists});
+        return exists;
     }
 
     QStringList tableNames() override
@@ -331,6 +443,11 @@ public:
 
     QList<ColumnInfo> columns(const QString& sqlName) override
     {
+        const qint64 version = schemaVersion();
+        const QString key = sqlName.toLower();
+        auto known = columns_.constFind(key);
+        if (known != columns_.cend() && known->first == version)
+            return known->second;
         auto st = prepare(QStringLiteral("SELECT name, type, \"notnull\", hidden FROM pragma_table_xinfo(?)"));
         st->bind(0, sqlName);
         QList<ColumnInfo> out;
@@ -342,6 +459,10 @@ public:
             c.generated = st->column(3).toLongLong() >= 2;
             out.append(c);
         }
+        // Only this database's own tables are kept: the changes of a database attached
+        // (or of a view's sources) do not move this database's schema version.
+        if (!out.isEmpty() && tableExists(sqlName))
+            columns_.insert(key, {version, out});
         return out;
     }
 
@@ -496,6 +617,32 @@ public:
     void detach(const QString& name) override { exec(QStringLiteral("DETACH DATABASE %1").arg(name)); }
 
 private:
+    // The database's schema version: any change of its tables or indexes, by this
+    // connection or another, moves it. What was read of the schema is kept while it stays.
+    qint64 schemaVersion()
+    {
+        if (!schemaVersion_) {
+            const int rc = sqlite3_prepare_v3(db_, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT,
+                                              &schemaVersion_, nullptr);
+            if (rc != SQLITE_OK)
+                throw sqliteError(db_, rc);
+        }
+        const int rc = sqlite3_step(schemaVersion_);
+        const qint64 version = rc == SQLITE_ROW ? sqlite3_column_int64(schemaVersion_, 0) : -1;
+        sqlite3_reset(schemaVersion_);
+        if (rc != SQLITE_ROW)
+            throw sqliteError(db_, rc);
+        return version;
+    }
+
+    // A change undone gives its version number back, and the next change takes it again:
+    // what was read of the schema inside an undone transaction is forgotten.
+    void forgetSchema()
+    {
+        tables_.clear();
+        columns_.clear();
+    }
+
     bool hasMoreStatements(const char* tail)
     {
         if (!tail || !*tail)
@@ -528,6 +675,10 @@ private:
     QString lockPath_;
     int lockFd_ = -1;
     QHash<QString, std::vector<sqlite3_stmt*>> cache_;
+    sqlite3_stmt* schemaVersion_ = nullptr;
+    // By lower-case table name, with the schema version they were read at.
+    QHash<QString, std::pair<qint64, bool>> tables_;
+    QHash<QString, std::pair<qint64, QList<ColumnInfo>>> columns_;
 };
 
 SqliteStatement::~SqliteStatement()

@@ -15,9 +15,12 @@ using sql::quote;
 
 namespace {
 // Rows read when the cursor lands somewhere (a search, a post) and when it walks on.
+// A cursor that walks past the rows of its landing usually walks on (a report, a copy):
+// its first block is already large, since the rows of a block are only turned into
+// values when asked for, and each block is a round trip to a database server.
 const int kLandingBlock = 1;
 const int kEndBlock = 32;
-const int kFirstWalkBlock = 32;
+const int kFirstWalkBlock = 128;
 const int kMaxWalkBlock = 512;
 }  // namespace
 
@@ -26,7 +29,7 @@ struct Table::Private {
     QString name;
     std::shared_ptr<Database> db;
     TableDef def;
-    QHash<QString, int> fieldIndex;  // lower-case name -> position
+    std::shared_ptr<const FieldLayout> layout;  // positions, required fields, column list
     QString indexName;
     Condition filter;
     QVariantList rangeFrom, rangeTo;
@@ -43,9 +46,7 @@ struct Table::Private {
     bool bof = true;
     int walkBlock = kFirstWalkBlock;
 
-    // Worked out once per open.
-    QVector<bool> required;  // per field: must have a value to post
-    QString insertSql;
+    QString insertSql;  // made at the first insert posted
 
     CursorState state = CursorState::Inactive;
     QVariantList editValues;  // storage form
@@ -138,19 +139,8 @@ void Table::open()
     if (!d->db->tableExists(d->name))
         throw Error(Error::Kind::NoSuchTable, QStringLiteral("Table does not exist: %1").arg(d->name));
     d->def = d->db->definition(d->name);
-    d->fieldIndex.clear();
-    d->required.clear();
-    QStringList cols, marks;
-    for (int i = 0; i < d->def.fields.size(); ++i) {
-        const FieldDef& f = d->def.fields.at(i);
-        d->fieldIndex.insert(f.name.toLower(), i);
-        d->required.append(f.required || d->def.primaryKey.contains(f.name, Qt::CaseInsensitive));
-        cols.append(quote(sql::columnName(f.name)));
-        marks.append(QStringLiteral("?"));
-    }
-    d->insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-                       .arg(quote(d->def.sqlName()), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")),
-                            QString::fromLatin1(kRowIdColumn));
+    d->layout = d->db->fieldLayout(d->def);
+    d->insertSql.clear();
     const IndexDef* index = findIndex(d->def, d->indexName);
     d->db->ensureOrder(d->def, index);
     d->reader.setup(d->db.get(), d->def, index);
@@ -547,8 +537,8 @@ qint64 Table::recordCount()
 
 int Table::fieldPosition(const QString& field) const
 {
-    auto it = d->fieldIndex.find(field.toLower());
-    if (it == d->fieldIndex.end())
+    auto it = d->layout->position.find(field.toLower());
+    if (it == d->layout->position.end())
         throw Error(Error::Kind::NoSuchField, QStringLiteral("Field '%1' not found").arg(field));
     return it.value();
 }
@@ -617,7 +607,7 @@ void Table::edit()
     d->lockedId = id;
     d->locked = true;
     d->lockSession = d->db->backend().sessionNumber();
-    d->editValues = fresh->values;
+    d->editValues = fresh->values.toList();
     d->modified = QVector<bool>(d->def.fields.size(), false);
     d->state = CursorState::Edit;
     if (PostHook hook = d->db->editHook(d->def.sqlName())) {
@@ -684,7 +674,7 @@ void Table::post()
     for (int i = 0; i < def.fields.size(); ++i) {
         const FieldDef& f = def.fields.at(i);
         const bool filledByStore = inserting && f.type == FieldType::AutoInc;
-        if (d->required.at(i) && values.at(i).isNull() && !filledByStore)
+        if (d->layout->required.at(i) && values.at(i).isNull() && !filledByStore)
             throw Error(Error::Kind::General, QStringLiteral("Field '%1' must have a value.").arg(f.name));
     }
 
@@ -704,6 +694,14 @@ void Table::post()
                     st->step();
                     values[i] = st->column(0);
                 }
+            }
+            if (d->insertSql.isEmpty()) {
+                QStringList marks;
+                for (int i = 0; i < def.fields.size(); ++i)
+                    marks.append(QStringLiteral("?"));
+                d->insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                                   .arg(table, d->layout->columnList, marks.join(QLatin1String(", ")),
+                                        QString::fromLatin1(kRowIdColumn));
             }
             auto st = b.prepare(d->insertSql);
             for (int i = 0; i < values.size(); ++i)

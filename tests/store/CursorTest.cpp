@@ -36,6 +36,133 @@ TEST_F(CursorTest, WalksInKeyOrderBothWays)
     EXPECT_EQ(back, QStringList({"Bia", "Carla", "Beto", "Ana"}));
 }
 
+// A cursor keeps the rows it read as the engine gave them and makes values of them only
+// when asked: those rows must stay whole while other cursors run the very same reads
+// (the engine hands out the same prepared statement again) and change the rows.
+TEST_F(CursorTest, RowsReadKeepTheirValuesWhileTheSameReadsRunElsewhere)
+{
+    const QByteArray bytes("\x00\x01\xff foto", 8);
+    struct Case {
+        const char* field;
+        QVariant stored;
+    };
+    const Case cases[] = {
+        {"Nome", QStringLiteral("João da Conceição")},
+        {"Cidade", QStringLiteral("")},  // empty text is kept as null
+        {"Vendedor", 2147483647},
+        {"Nascimento", QDate(1987, 2, 28)},
+        {"Hora", QTime(13, 45, 7)},
+        {"Registro", QDateTime(QDate(2024, 3, 1), QTime(23, 59, 58))},
+        {"Ativo", true},
+        {"Foto", bytes},
+        {"Saldo", -1234.5678},
+        {"Obs", QString(3000, QChar(0x00e7))},
+    };
+    {
+        Table w(db, "Pessoas.db");
+        w.open();
+        for (int code = 1; code <= 3; ++code) {
+            w.insert();
+            w.setValue("Filial", 1);
+            w.setValue("Codigo", code);
+            for (const Case& c : cases)
+                w.setValue(c.field, c.stored);
+            w.post();
+        }
+    }
+    Table a(db, "Pessoas.db");
+    a.open();
+    ASSERT_EQ(a.value("Codigo").toInt(), 1);
+    QVariantMap before;
+    for (const Case& c : cases)
+        before.insert(c.field, a.value(c.field));
+
+    // The same reads again, by another cursor, over rows that then change.
+    Table b(db, "Pessoas.db");
+    b.open();
+    b.last();
+    ASSERT_TRUE(b.findKey({1, 1}));
+    for (int code = 1; code <= 3; ++code) {
+        ASSERT_TRUE(b.findKey({1, code}));
+        b.edit();
+        for (const Case& c : cases)
+            b.setValue(c.field, QVariant());
+        b.post();
+    }
+    int walked = 0;
+    for (b.first(); !b.eof(); b.next(), ++walked)
+        EXPECT_TRUE(b.value("Nome").isNull());
+    EXPECT_EQ(walked, 3);
+
+    for (const Case& c : cases) {
+        EXPECT_EQ(a.value(c.field), before.value(c.field)) << c.field;
+        if (QByteArray(c.field) != "Cidade")
+            EXPECT_EQ(a.value(c.field), c.stored) << c.field;
+    }
+    EXPECT_TRUE(a.value("Cidade").isNull());
+    a.next();
+    EXPECT_EQ(a.value("Codigo").toInt(), 2);
+    EXPECT_EQ(a.value("Nome").toString(), QStringLiteral("João da Conceição"));
+    EXPECT_EQ(a.value("Foto").toByteArray(), bytes);
+}
+
+// A filter "has a row in that table" asks, for each row the read goes past, the other
+// table's key: a page far into the order does not read the other table's keys before it.
+TEST_F(CursorTest, RowsWithDetailsAreFoundByOneProbePerRow)
+{
+    TableDef detail;
+    detail.fileName = "Detalhe.db";
+    detail.fields = {{"Filial", FieldType::Int16, 0, true},
+                     {"Codigo", FieldType::Int32, 0, true},
+                     {"Numero", FieldType::Int32, 0, true}};
+    detail.primaryKey = {"Filial", "Codigo", "Numero"};
+    ASSERT_TRUE(db->createTable(detail));
+    QList<QVariantList> people;
+    for (int code = 1; code <= 60; ++code)
+        people.append({1, code, QStringLiteral("Pessoa %1").arg(code)});
+    addPeople(people);
+    {
+        Table d(db, "Detalhe.db");
+        d.open();
+        Transaction tx(db);
+        for (int code = 3; code <= 60; code += 3) {
+            for (int n = 1; n <= 2; ++n) {
+                d.insert();
+                d.setValue("Filial", 1);
+                d.setValue("Codigo", code);
+                d.setValue("Numero", n);
+                d.post();
+            }
+        }
+        tx.commit();
+    }
+    QStringList reads;
+    db->setTrace([&reads](const QString& s) {
+        if (s.startsWith("SELECT") && s.contains("EXISTS"))
+            reads << s;
+    });
+    Table t(db, "Pessoas.db");
+    t.setFilter(Condition::exists("Detalhe.db", {"Filial", "Codigo"}));
+    t.open();
+    ASSERT_TRUE(t.findKey({1, 30}));
+    QList<int> codes;
+    for (; !t.eof(); t.next())
+        codes.append(t.value("Codigo").toInt());
+    db->setTrace({});
+    EXPECT_EQ(codes, QList<int>({30, 33, 36, 39, 42, 45, 48, 51, 54, 57, 60}));
+    ASSERT_FALSE(reads.isEmpty());
+    for (const QString& read : reads) {
+        const QString plan = db->queryPlan(read).join(" | ");
+        SCOPED_TRACE(plan.toStdString());
+        if (storetest::onPostgres()) {
+            EXPECT_TRUE(plan.contains("SubPlan"));
+            EXPECT_FALSE(plan.contains("Semi Join"));
+        } else {
+            EXPECT_TRUE(plan.contains("CORRELATED SCALAR SUBQUERY"));
+        }
+    }
+}
+
 TEST_F(CursorTest, EmptyTableIsBothEofAndBof)
 {
     Table t(db, "pessoas.db");

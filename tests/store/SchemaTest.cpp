@@ -101,6 +101,65 @@ TEST_F(SchemaTest, DefinitionReadBackFromTheDatabase)
     EXPECT_THROW(db->definition("Falta"), Error);
 }
 
+// A cursor's opening reuses what it worked out of the table's columns as long as nothing
+// changed: every change made since, whichever way it was made, must show at the next one.
+TEST_F(SchemaTest, CursorsOpenOnTheTableAsItIsNow)
+{
+    ASSERT_TRUE(db->createTable(storetest::peopleDef("Mutante.db")));
+    auto fieldsOfACursor = [&] {
+        Table t(db, "Mutante.db");
+        t.open();
+        QStringList out;
+        for (const FieldDef& f : t.definition().fields)
+            out.append(f.name.toLower());
+        return out;
+    };
+    ASSERT_FALSE(fieldsOfACursor().contains("extra1"));
+
+    // Added by a statement of this connection.
+    db->execute("ALTER TABLE mutante ADD COLUMN extra1 INTEGER");
+    EXPECT_TRUE(fieldsOfACursor().contains("extra1"));
+
+    // Added inside a transaction that is undone, then another column added at once: the
+    // undone change and the next one may leave the schema with the same version number.
+    {
+        Transaction tx(db);
+        db->execute("ALTER TABLE mutante ADD COLUMN extra2 INTEGER");
+        EXPECT_TRUE(fieldsOfACursor().contains("extra2"));
+    }
+    db->execute("ALTER TABLE mutante ADD COLUMN extra3 INTEGER");
+    QStringList now = fieldsOfACursor();
+    EXPECT_TRUE(now.contains("extra3"));
+    EXPECT_FALSE(now.contains("extra2"));
+
+    // Made again from another definition.
+    db->dropTable("Mutante.db");
+    TableDef smaller = storetest::peopleDef("Mutante.db");
+    smaller.fields.removeLast();
+    ASSERT_TRUE(db->createTable(smaller));
+    now = fieldsOfACursor();
+    EXPECT_EQ(now.size(), smaller.fields.size());
+    EXPECT_FALSE(now.contains("obs"));
+    EXPECT_FALSE(now.contains("extra1"));
+
+    // The registry's definition of a table changed while the table stayed the same.
+    TableDef registered = storetest::peopleDef("Registrada2.db");
+    SchemaRegistry::global().add(registered);
+    ASSERT_TRUE(db->createTable("Registrada2.db"));
+    EXPECT_EQ(db->definition("Registrada2.db").field("Nome")->width, 30);
+    registered.fields[2].width = 25;
+    SchemaRegistry::global().add(registered);
+    EXPECT_EQ(db->definition("Registrada2.db").field("Nome")->width, 25);
+    Table t(db, "Registrada2.db");
+    t.open();
+    t.insert();
+    t.setValue("Filial", 1);
+    t.setValue("Codigo", 1);
+    t.setValue("Nome", QString(30, 'n'));
+    EXPECT_EQ(t.value("Nome").toString(), QString(25, 'n'));
+    t.cancel();
+}
+
 TEST_F(SchemaTest, CreateFromTheRegistry)
 {
     TableDef def = storetest::peopleDef("Registrada.db");
