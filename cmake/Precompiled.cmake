@@ -1,6 +1,7 @@
 # Precompiled headers: most of the compile time of a source here goes to parsing the same
-# Qt (and, in the tests, GoogleTest and QtTest) headers again and again. Each library and
-# test program with several sources precompiles the headers of its kind once:
+# Qt (and, in the tests, GoogleTest and QtTest) headers again and again. Libraries and
+# test programs with several sources use the precompiled headers of their kind, each
+# kind made once:
 #   core    Qt Core and the standard library (logic libraries: no Qt Widgets here)
 #   ui      core + Qt Gui and Widgets (window libraries)
 #   test    ui + GoogleTest and QtTest (test programs)
@@ -37,5 +38,13 @@ function(vv_precompile target kind)
   if(_n LESS VV_PCH_MIN_SOURCES)
     return()
   endif()
-  target_precompile_headers(${target} PRIVATE ${VV_PCH_${kind}})
+  # One precompiled header per kind: the first target of a kind makes it, the others
+  # reuse it (their extra Qt module macros appear in none of these headers).
+  get_property(_first GLOBAL PROPERTY VV_PCH_FIRST_${kind})
+  if(_first)
+    target_precompile_headers(${target} REUSE_FROM ${_first})
+  else()
+    target_precompile_headers(${target} PRIVATE ${VV_PCH_${kind}})
+    set_property(GLOBAL PROPERTY VV_PCH_FIRST_${kind} ${target})
+  endif()
 endfunction()
