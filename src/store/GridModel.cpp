@@ -54,6 +54,20 @@ struct GridModel::Private {
     QVariantList rangeFrom, rangeTo;
     KeysetReader reader;
     QVector<CursorRow> rows;  // a contiguous stretch of the order
+    // Sets `r` up over the table in the model's order, under its filter and range.
+    void setUpReader(KeysetReader& r, const IndexDef* index) const
+    {
+        r.setup(db.get(), def, index);
+        r.setFilter(filter);
+        r.setRange(rangeFrom, rangeTo);
+    }
+    // A reader of its own for a whole pass over the list (the grid's reader stays where it is).
+    void setUpPassReader(KeysetReader& r) const
+    {
+        if (!db->tableExists(table))
+            throw Error(Error::Kind::NoSuchTable, QStringLiteral("Table does not exist: %1").arg(table));
+        setUpReader(r, indexName.isEmpty() ? nullptr : def.index(indexName));
+    }
     // The block a walk() is handing out, and its lookup values.
     mutable QVector<CursorRow> walkRows;
     mutable QHash<int, QHash<QString, QVariant>> walkLookups;
@@ -219,9 +233,7 @@ void GridModel::reload()
         }
         d->mapColumns();
         d->db->ensureOrder(d->def, index);
-        d->reader.setup(d->db.get(), d->def, index);
-        d->reader.setFilter(d->filter);
-        d->reader.setRange(d->rangeFrom, d->rangeTo);
+        d->setUpReader(d->reader, index);
         d->rows = d->reader.first(kBlock);
         d->atEnd = d->rows.size() < kBlock;
     } catch (...) {
@@ -409,13 +421,8 @@ QVariant GridModel::WalkRow::value(const QString& field) const
 
 qint64 GridModel::walk(const std::function<bool(const WalkRow&)>& each, int block) const
 {
-    if (!d->db->tableExists(d->table))
-        throw Error(Error::Kind::NoSuchTable, QStringLiteral("Table does not exist: %1").arg(d->table));
-    const IndexDef* index = d->indexName.isEmpty() ? nullptr : d->def.index(d->indexName);
     KeysetReader reader;
-    reader.setup(d->db.get(), d->def, index);
-    reader.setFilter(d->filter);
-    reader.setRange(d->rangeFrom, d->rangeTo);
+    d->setUpPassReader(reader);
     block = qMax(block, 1);
     qint64 walked = 0;
     WalkRow row;
@@ -461,13 +468,8 @@ qint64 GridModel::walk(const std::function<bool(const WalkRow&)>& each, int bloc
 
 qint64 GridModel::totalRows() const
 {
-    if (!d->db->tableExists(d->table))
-        throw Error(Error::Kind::NoSuchTable, QStringLiteral("Table does not exist: %1").arg(d->table));
-    const IndexDef* index = d->indexName.isEmpty() ? nullptr : d->def.index(d->indexName);
     KeysetReader reader;
-    reader.setup(d->db.get(), d->def, index);
-    reader.setFilter(d->filter);
-    reader.setRange(d->rangeFrom, d->rangeTo);
+    d->setUpPassReader(reader);
     return reader.count();
 }
 

@@ -1027,18 +1027,30 @@ std::unique_ptr<Backend> makePostgresBackend(const QString& directory, const Eng
     return std::make_unique<PgBackend>(directory, engine);
 }
 
-QMap<QString, QString> postgresSchemasUnder(const QString& root, const EngineConfig& engine)
+namespace {
+
+// The schemas that hold the directory `root` and the directories under it (each schema's
+// comment is its directory): name, name quoted for a statement, directory.
+Result schemasUnder(PGconn* c, const QString& root)
 {
-    PGconn* c = PgBackend::connectTo(engine);
     const QString dir = QDir::cleanPath(QDir(root).absolutePath());
     const QByteArray exact = dir.toUtf8();
     const QByteArray under = (dir + QLatin1Char('/')).toUtf8();
     const char* values[] = {exact.constData(), under.constData()};
-    Result r(PQexecParams(c,
-                          "SELECT nspname, obj_description(oid, 'pg_namespace') FROM pg_catalog.pg_namespace "
-                          "WHERE obj_description(oid, 'pg_namespace') = $1 "
-                          "OR starts_with(obj_description(oid, 'pg_namespace'), $2)",
-                          2, nullptr, values, nullptr, nullptr, 0));
+    return Result(PQexecParams(c,
+                               "SELECT nspname, quote_ident(nspname), obj_description(oid, 'pg_namespace') "
+                               "FROM pg_catalog.pg_namespace "
+                               "WHERE obj_description(oid, 'pg_namespace') = $1 "
+                               "OR starts_with(obj_description(oid, 'pg_namespace'), $2)",
+                               2, nullptr, values, nullptr, nullptr, 0));
+}
+
+}  // namespace
+
+QMap<QString, QString> postgresSchemasUnder(const QString& root, const EngineConfig& engine)
+{
+    PGconn* c = PgBackend::connectTo(engine);
+    Result r = schemasUnder(c, root);
     if (!succeeded(r.get())) {
         const Error e = pgError(r.get(), c, engine.password);
         PQfinish(c);
@@ -1046,7 +1058,7 @@ QMap<QString, QString> postgresSchemasUnder(const QString& root, const EngineCon
     }
     QMap<QString, QString> out;
     for (int i = 0; i < PQntuples(r.get()); ++i)
-        out.insert(QString::fromUtf8(PQgetvalue(r.get(), i, 1)), QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
+        out.insert(QString::fromUtf8(PQgetvalue(r.get(), i, 2)), QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
     PQfinish(c);
     return out;
 }
@@ -1054,20 +1066,12 @@ QMap<QString, QString> postgresSchemasUnder(const QString& root, const EngineCon
 void dropPostgresStorage(const QString& root, const EngineConfig& engine)
 {
     PGconn* c = PgBackend::connectTo(engine);
-    const QString dir = QDir::cleanPath(QDir(root).absolutePath());
-    const QByteArray exact = dir.toUtf8();
-    const QByteArray under = (dir + QLatin1Char('/')).toUtf8();
-    const char* values[] = {exact.constData(), under.constData()};
-    Result r(PQexecParams(c,
-                          "SELECT quote_ident(nspname) FROM pg_catalog.pg_namespace "
-                          "WHERE obj_description(oid, 'pg_namespace') = $1 "
-                          "OR starts_with(obj_description(oid, 'pg_namespace'), $2)",
-                          2, nullptr, values, nullptr, nullptr, 0));
+    Result r = schemasUnder(c, root);
     if (succeeded(r.get())) {
         // A schema still in use by an open transaction elsewhere is left alone.
         Result t(PQexec(c, "SET lock_timeout = '3s'"));
         for (int i = 0; i < PQntuples(r.get()); ++i) {
-            const QByteArray drop = QByteArray("DROP SCHEMA IF EXISTS ") + PQgetvalue(r.get(), i, 0) + " CASCADE";
+            const QByteArray drop = QByteArray("DROP SCHEMA IF EXISTS ") + PQgetvalue(r.get(), i, 1) + " CASCADE";
             Result d(PQexec(c, drop.constData()));
         }
     }
