@@ -63,10 +63,13 @@ TEST(GuardTest, AFailureThatEscapesItsHandlerIsShownAndTheProgramGoesOn)
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(desktop::Application::escapedFailures(), before + 1);
     EXPECT_TRUE(dialogs.allUsed());
-    // Still running: the next event is delivered.
-    QSignalSpy clicked(&button, &QPushButton::clicked);
-    QObject::disconnect(&button, nullptr, nullptr, nullptr);
-    QTest::mouseClick(&button, Qt::LeftButton);
+    // Still running: the next event is delivered. (The button itself may be left half-way
+    // through its click: what unwound through it skipped the rest of its work, which is
+    // why handlers run inside onSignal and this is only the last resort.)
+    QPushButton next("Excluir");
+    next.show();
+    QSignalSpy clicked(&next, &QPushButton::clicked);
+    QTest::mouseClick(&next, Qt::LeftButton);
     EXPECT_EQ(clicked.count(), 1);
 }
 
