@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -47,6 +48,17 @@ TEST(GuardTest, AHandlerTakesTheSignalsArgumentsOrNone)
     button.toggle();
     EXPECT_EQ(seen, (QList<bool>{true, false}));
     EXPECT_EQ(plain, 2);
+
+    // A signal of two arguments, a handler of the first one only.
+    QLineEdit edit("abc");
+    QList<int> before, direct;
+    desktop::onSignal(&edit, &QLineEdit::cursorPositionChanged, &edit, QString(), [&](int old) { before << old; });
+    QObject::connect(&edit, &QLineEdit::cursorPositionChanged, [&](int old, int) { direct << old; });
+    edit.setCursorPosition(0);
+    edit.setCursorPosition(2);
+    EXPECT_EQ(before.size(), 2);
+    EXPECT_EQ(before, direct);
+    EXPECT_EQ(before.last(), 0);
 }
 
 // A handler connected outside the boundary: its failure reaches the application object,

@@ -11,7 +11,9 @@
 #include <QObject>
 #include <QString>
 #include <exception>
+#include <cstddef>
 #include <functional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -36,8 +38,32 @@ bool guarded(const QString& prefix, F&& work)
     }
 }
 
+namespace detail {
+
+template <typename H, typename Tuple, std::size_t... I>
+constexpr bool takesFirst(std::index_sequence<I...>)
+{
+    return std::is_invocable_v<H&, std::tuple_element_t<I, Tuple>...>;
+}
+
+// Calls `handler` with as many of the signal's first arguments as it takes, as Qt does.
+template <std::size_t N, typename H, typename Tuple>
+void callWithFirst(H& handler, const Tuple& args)
+{
+    if constexpr (takesFirst<H, Tuple>(std::make_index_sequence<N>{})) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) { handler(std::get<I>(args)...); }(
+            std::make_index_sequence<N>{});
+    } else {
+        static_assert(N > 0, "the handler takes none of the signal's arguments");
+        if constexpr (N > 0)
+            callWithFirst<N - 1>(handler, args);
+    }
+}
+
+}  // namespace detail
+
 // Connects `signal` to `handler` inside the boundary. The handler takes the signal's
-// arguments or none.
+// first arguments, or none.
 template <typename Sender, typename Signal, typename Handler>
 QMetaObject::Connection onSignal(Sender* sender, Signal signal, const QObject* context, const QString& prefix,
                                  Handler handler)
@@ -45,10 +71,8 @@ QMetaObject::Connection onSignal(Sender* sender, Signal signal, const QObject* c
     return QObject::connect(sender, signal, context,
                             [prefix, handler = std::move(handler)](const auto&... args) mutable {
                                 guarded(prefix, [&] {
-                                    if constexpr (std::is_invocable_v<Handler&, decltype(args)...>)
-                                        handler(args...);
-                                    else
-                                        handler();
+                                    const auto all = std::forward_as_tuple(args...);
+                                    detail::callWithFirst<sizeof...(args)>(handler, all);
                                 });
                             });
 }
