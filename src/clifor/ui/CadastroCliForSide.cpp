@@ -14,6 +14,7 @@
 #include "contacts/ui/CadCondPgtoPorFornCFOP.h"
 #include "contacts/ui/CadEmailsClifor.h"
 #include "contacts/ui/CadEnderecos.h"
+#include "desktop/Dialogs.h"
 #include "shell/LoginContext.h"
 #include "store/GridModel.h"
 
@@ -73,7 +74,13 @@ void TFoCadastroCliFor::PopupListaPopup()
 
 void TFoCadastroCliFor::BtnMaisEnderecosClick()
 {
-    contacts::AbreCadEnderecos(this, state_ == State::Insert ? insertedCode_ : currentCode());
+    // A client being entered has no row yet for its addresses to belong to.
+    if (state_ == State::Insert) {
+        desktop::dialogs().messageDlg(QStringLiteral("Grave o cliente antes de cadastrar endereços."),
+                                      desktop::MsgKind::Warning, desktop::Buttons::Ok);
+        return;
+    }
+    contacts::AbreCadEnderecos(this, currentCode());
 }
 
 void TFoCadastroCliFor::BtnMaisEmailsClick()
