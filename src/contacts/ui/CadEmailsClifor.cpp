@@ -290,11 +290,15 @@ void TFoCadEmailsClifor::BtGravarClick()
         common::showStoreError(QString(), e);
         return;
     }
+    // The address is saved; its copy into the register's e-mail runs on its own, outside
+    // any transaction, since it may have to ask the operator to wait for the client's row.
     try {
-        const QString copied = copyEmailToRegister(clientDb_, filial_, client_, kind, email);
-        if (!copied.isEmpty()) {
-            copied_ = copied;
+        const RegisterCopyResult copy = copyEmailToRegister(clientDb_, filial_, client_, kind, email, registerBox_);
+        if (copy.outcome == RegisterCopy::Written) {
+            copied_ = copy.address;
             desktop::dialogs().showMessage(QStringLiteral("O email também foi adicionado ao cadastro do cliente!!!"));
+        } else if (copy.outcome == RegisterCopy::Held) {
+            desktop::dialogs().messageDlg(registerHeldMessage(), desktop::MsgKind::Warning, desktop::Buttons::Ok);
         }
     } catch (const std::exception& e) {
         common::showStoreError(QStringLiteral("Erro ao gravar : "), e);
@@ -333,13 +337,14 @@ bool TFoCadEmailsClifor::gridKey(QWidget* control, QEvent* event)
     return false;
 }
 
-QString AbreCadEmailsClifor(QWidget* parent, int filial, int client)
+QString AbreCadEmailsClifor(QWidget* parent, int filial, int client, const RegisterEmailBox& heldByRegister)
 {
     if (!common::PermissaoOperador(QStringLiteral("AcessoCadEmailsClifor"), true))
         return {};
     std::unique_ptr<TFoCadEmailsClifor> window;
     try {
         window = std::make_unique<TFoCadEmailsClifor>(filial, client, nullptr, nullptr, parent);
+        window->setRegisterEmailBox(heldByRegister);
     } catch (const std::exception& e) {
         common::showStoreError(QStringLiteral("Erro ao abrir a janela : "), e);
         return {};

@@ -380,13 +380,16 @@ void TfoCadEnderecos::showRecord()
     EdFone2->setText(text(*table_, "Fone2"));
 }
 
+AddressFields TfoCadEnderecos::shownFields() const
+{
+    return {EdEndereco->text(), EdNumero->text(), EdCidade->text(), EdCodMunicipio->text(), EdUF->text(), EdCep->text()};
+}
+
 void TfoCadEnderecos::writeLog(const QString& kind, int code)
 {
     const shell::LoginContext& ctx = shell::loginContext();
-    const AddressFields fields{EdEndereco->text(), EdNumero->text(), EdCidade->text(),
-                               EdCodMunicipio->text(), EdUF->text(), EdCep->text()};
     common::GravaLog(ctx.Filial, kWindowName, kind, ctx.Usuario, QString(),
-                     addressLogText(kind, shownClient_, code, fields));
+                     addressLogText(kind, shownClient_, code, shownFields()));
 }
 
 void TfoCadEnderecos::BtVerEnderecosClick()
@@ -459,8 +462,9 @@ void TfoCadEnderecos::BtExcluirClick()
         if (!table_->findKey({filial_, shownClient_, code}))
             return;
         showRecord();
-        writeLog(QStringLiteral("X"), code.toInt());
-        table_->remove();
+        // Deleted and logged together: an address held elsewhere is neither.
+        const shell::LoginContext& ctx = shell::loginContext();
+        deleteAddress(*table_, {ctx.Filial, kWindowName, ctx.Usuario}, shownFields());
     } catch (const std::exception& e) {
         common::showStoreError(QStringLiteral("Erro ao excluir : "), e);
     }
