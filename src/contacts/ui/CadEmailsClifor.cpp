@@ -25,6 +25,7 @@
 #include "desktop/Dialogs.h"
 #include "desktop/Numbers.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/LoginContext.h"
 #include "store/Database.h"
 #include "store/Table.h"
@@ -91,7 +92,7 @@ TFoCadEmailsClifor::TFoCadEmailsClifor(int filial, int client, std::shared_ptr<s
     DBGrid1->setColumnWidth(5, 240);
     // A right click on the titles lets the operator choose the columns.
     DBGrid1->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+    desktop::onSignal(DBGrid1->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, QString(),
             [this] { common::SelecionaColunas(DBGrid1->horizontalHeader(), this); });
     keys_->keepEnter(DBGrid1);
     BtIncluir = common::namedButton("BtIncluir", QStringLiteral("  Incluir"), TabConsulta);
@@ -147,12 +148,12 @@ TFoCadEmailsClifor::TFoCadEmailsClifor(int filial, int client, std::shared_ptr<s
     layout->addWidget(PageControl1);
     resize(860, 380);
 
-    connect(BtIncluir, &QPushButton::clicked, this, [this] { BtIncluirClick(); });
-    connect(BtAlterar, &QPushButton::clicked, this, [this] { BtAlterarClick(); });
-    connect(BtExcluir, &QPushButton::clicked, this, [this] { BtExcluirClick(); });
-    connect(BtGravar, &QPushButton::clicked, this, [this] { BtGravarClick(); });
-    connect(BtCancelar, &QPushButton::clicked, this, [this] { BtCancelarClick(); });
-    connect(BtFechar, &QPushButton::clicked, this, [this] { reject(); });
+    desktop::onSignal(BtIncluir, &QPushButton::clicked, this, QStringLiteral("Erro ao incluir : "), [this] { BtIncluirClick(); });
+    desktop::onSignal(BtAlterar, &QPushButton::clicked, this, QStringLiteral("Erro ao alterar : "), [this] { BtAlterarClick(); });
+    desktop::onSignal(BtExcluir, &QPushButton::clicked, this, QStringLiteral("Erro ao excluir : "), [this] { BtExcluirClick(); });
+    desktop::onSignal(BtGravar, &QPushButton::clicked, this, QStringLiteral("Erro ao gravar : "), [this] { BtGravarClick(); });
+    desktop::onSignal(BtCancelar, &QPushButton::clicked, this, QStringLiteral("Erro ao cancelar : "), [this] { BtCancelarClick(); });
+    desktop::onSignal(BtFechar, &QPushButton::clicked, this, QString(), [this] { reject(); });
 
     try {
         table_->open();
