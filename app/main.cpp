@@ -14,6 +14,7 @@
 #include "demo/Demo.h"
 #include "import/ImportCommand.h"
 #include "desktop/Paths.h"
+#include "desktop/ui/Guard.h"
 #include "reports/Agenda.h"
 #include "reports/CadastroCompleto.h"
 #include "reports/CommandLine.h"
@@ -259,7 +260,8 @@ int main(int argc, char** argv)
     }
     // The CNPJ consult's embedded browser shares the windows' OpenGL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    // A failure that escapes a window's handler is shown there and the program goes on.
+    desktop::Application app(argc, argv);
     reports::installPrintOutput();  // the desktop's viewer, printers and progress window
     if (!o.tour.isEmpty())
         return program::runTour(o.tour);
