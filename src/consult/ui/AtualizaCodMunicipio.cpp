@@ -14,6 +14,7 @@
 #include "consult/MunicipalityCodes.h"
 #include "desktop/Dialogs.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "store/Database.h"
 
 namespace consult {
@@ -76,7 +77,7 @@ TfoAtualizaCodMunicipio::TfoAtualizaCodMunicipio(std::shared_ptr<store::Database
     BtnCorrigir->setObjectName(QStringLiteral("BtnCorrigir"));
     BtnCorrigir->setAutoDefault(false);
     layout->addWidget(BtnCorrigir, 0, Qt::AlignRight);
-    connect(BtnCorrigir, &QPushButton::clicked, this, [this] { BtnCorrigirClick(); });
+    desktop::onSignal(BtnCorrigir, &QPushButton::clicked, this, QString(), [this] { BtnCorrigirClick(); });
     resize(420, 150);
 }
 
