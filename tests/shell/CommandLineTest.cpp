@@ -132,8 +132,9 @@ TEST_F(ProgramCommandLine, EachCommandLineEndsWithItsStatusAndMessage)
         EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
         const QString& said = c.code == 0 ? r.out : r.err;
         EXPECT_TRUE(said.contains(c.out)) << c.args.join(' ').toStdString() << ":\n" << said.toStdString();
-        if (c.code != 0)
+        if (c.code != 0) {
             EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        }
     }
     // Nothing above opened the installation or wrote into it.
     EXPECT_TRUE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
