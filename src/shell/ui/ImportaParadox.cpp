@@ -19,6 +19,7 @@
 #include "common/StoreError.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
+#include "desktop/ui/Guard.h"
 #include "import/ParadoxImport.h"
 
 namespace shell {
@@ -79,14 +80,14 @@ TfoImportaParadox::TfoImportaParadox(const QString& targetDir, bool wholeInstall
     layout->addWidget(MmResultado);
     layout->addLayout(buttons);
 
-    connect(BtOrigem, &QPushButton::clicked, this, [this] {
+    desktop::onSignal(BtOrigem, &QPushButton::clicked, this, QString(), [this] {
         const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("Pasta de origem"), EdOrigem->text());
         if (!dir.isEmpty())
             EdOrigem->setText(QDir::toNativeSeparators(dir));
     });
-    connect(CbInstalacao, &QCheckBox::toggled, this, [this] { showDestination(); });
-    connect(BtImportar, &QPushButton::clicked, this, [this] { BtImportarClick(); });
-    connect(BtFechar, &QPushButton::clicked, this, [this] { BtFecharClick(); });
+    desktop::onSignal(CbInstalacao, &QCheckBox::toggled, this, QString(), [this] { showDestination(); });
+    desktop::onSignal(BtImportar, &QPushButton::clicked, this, QString(), [this] { BtImportarClick(); });
+    desktop::onSignal(BtFechar, &QPushButton::clicked, this, QString(), [this] { BtFecharClick(); });
     BtImportar->setDefault(true);
     CbInstalacao->setChecked(wholeInstallation);
     showDestination();
