@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -431,6 +432,19 @@ store::EngineConfig engineOfHome()
                                              store::EngineConfig::fromEnvironment());
 }
 
+// The engine a home works with once `files` (an archive's copy of a home folder) are put
+// into it: the settings file the archive brings replaces the home's, so its keys decide;
+// without one the home's own settings stay. Either over the environment's engine.
+store::EngineConfig engineAfterRestore(const QString& home, const QString& files)
+{
+    const QString archived = QDir(files).filePath(relativeTo(home, desktop::Paths::settingsFile()));
+    if (!QFileInfo(archived).isFile())
+        return engineOfHome();
+    const QSettings settings(archived, QSettings::IniFormat);
+    return store::EngineConfig::fromSettings([&settings](const QString& k) { return settings.value(k); },
+                                             store::EngineConfig::fromEnvironment());
+}
+
 }  // namespace
 
 QString makeBackup(const QString& destFolder, const QDateTime& now, const Say& s)
@@ -505,15 +519,30 @@ Manifest restoreBackup(const QString& archive, const QString& homeFolder, bool f
     const Manifest m = extract(archive, staging.path());
     const QString home = clean(homeFolder);
     desktop::Paths::setHome(home);
+    const QString files = staging.filePath(kFiles);
 
-    // A home holds something when it has any entry, or when the server keeps schemas
-    // for folders in it (the engine the home's settings choose, else the environment's).
+    // The server the restored home will use is the one the archive's settings name (the
+    // home's own when the archive brings none): the one whose schemas for the home are
+    // replaced below, so the one asked whether it already holds any. An empty folder
+    // proves nothing: the server may hold the live data of workstations that use it.
+    const store::EngineConfig engine = engineAfterRestore(home, files);
+    const bool onServer = engine.kind == store::EngineConfig::Kind::PostgreSQL && engine.configError.isEmpty();
+    QMap<QString, QString> renames;
+    for (const DatabaseCopy& d : m.databases)
+        if (d.engine == kPostgres)
+            renames.insert(d.schema, store::schemaForDirectory(under(home, d.folder)));
+    if (!renames.isEmpty() && !onServer)
+        throw Failure(QStringLiteral("A cópia guarda bancos de um servidor PostgreSQL, mas a instalação em %1 não "
+                                     "está configurada para um (store/engine em %2).")
+                          .arg(home, desktop::Paths::settingsFile()));
+
+    // A home holds something when it has any entry, or when that server keeps schemas for
+    // folders in it.
     const bool hasFiles = !QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
-    const store::EngineConfig before = engineOfHome();
     QMap<QString, QString> schemasThere;
-    if (before.kind == store::EngineConfig::Kind::PostgreSQL && before.configError.isEmpty()) {
+    if (onServer) {
         try {
-            schemasThere = store::serverSchemasUnder(home, before);
+            schemasThere = store::serverSchemasUnder(home, engine);
         } catch (const store::Error& e) {
             throw Failure(QStringLiteral("Não foi possível ler o servidor de banco de dados: %1").arg(e.text()));
         }
@@ -528,7 +557,6 @@ Manifest restoreBackup(const QString& archive, const QString& homeFolder, bool f
     say(s, QStringLiteral("Restaurando a cópia de %1 (tirada em %2) em %3")
                .arg(m.home, m.taken.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), home));
     // The files: an SQLite database replaces the one there, whose log goes with it.
-    const QString files = staging.filePath(kFiles);
     QDirIterator it(files, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -548,16 +576,7 @@ Manifest restoreBackup(const QString& archive, const QString& homeFolder, bool f
     desktop::Settings::reload();
 
     // The server's schemas, renamed after the new folders.
-    const store::EngineConfig engine = engineOfHome();
-    QMap<QString, QString> renames;
-    for (const DatabaseCopy& d : m.databases)
-        if (d.engine == kPostgres)
-            renames.insert(d.schema, store::schemaForDirectory(under(home, d.folder)));
     if (!renames.isEmpty()) {
-        if (engine.kind != store::EngineConfig::Kind::PostgreSQL || !engine.configError.isEmpty())
-            throw Failure(QStringLiteral("A cópia guarda bancos de um servidor PostgreSQL, mas a instalação em %1 não "
-                                         "está configurada para um (store/engine em %2).")
-                              .arg(home, desktop::Paths::settingsFile()));
         QByteArray script = "SET client_min_messages = warning;\n";
         for (const QString& schema : renames)
             script += "DROP SCHEMA IF EXISTS " + schema.toUtf8() + " CASCADE;\n";

@@ -7,6 +7,7 @@
 #include "clifor/Location.h"
 #include "clifor/Register.h"
 #include "clifor/Save.h"
+#include "common/CopyToCompany.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
 #include "shell/LoginContext.h"
@@ -107,6 +108,9 @@ void writeMirrorTarget(const MirrorTarget& target, qint64 code, bool alteration,
         std::unique_ptr<store::Table> to;
         QString table;
     };
+    // Another company's directory must be there already: opening it would make it.
+    if (!target.directory.isEmpty())
+        common::requireDataDirectory(target.directory);
     std::shared_ptr<store::Database> targetDb;
     std::vector<Copy> copies;
     for (const QString& table : target.tables) {

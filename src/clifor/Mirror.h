@@ -43,6 +43,8 @@ QList<MirrorVariant> mirrorVariants(const shell::LoginContext& ctx);
 // branch (columns the target fills itself are left to it). One transaction: a store error
 // (a row another workstation holds, a missing table, a key already there) undoes the
 // target's work and is thrown. A table the target shares with the source is left alone.
+// A target directory that does not exist is thrown as an error naming it, before anything
+// is opened there: no folder, database or server schema is made for it.
 void writeMirrorTarget(const MirrorTarget& target, qint64 code, bool alteration, const shell::LoginContext& ctx);
 
 // Every variant for the saved client, the caption shown as each target is written. A

@@ -1,6 +1,7 @@
 #include "common/CopyToCompany.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "common/RecordLock.h"
@@ -93,6 +94,13 @@ void forgetDestination()
     remembered.reset();
 }
 
+void requireDataDirectory(const QString& directory)
+{
+    if (!QFileInfo(directory).isDir())
+        throw store::Error(store::Error::Kind::General,
+                           QStringLiteral("Pasta de dados da empresa não encontrada: %1").arg(directory));
+}
+
 void CopiaParaEmpresa(const std::shared_ptr<store::Database>& source, const QString& keyColumns,
                       const QString& keyValues, const QString& table, bool forget, bool askAgain,
                       const CompanyPicker& pick)
@@ -115,7 +123,9 @@ void CopiaParaEmpresa(const std::shared_ptr<store::Database>& source, const QStr
             desktop::dialogs().showMessage(QStringLiteral("Erro ao selecionar empresa de destino!!!"));
             return;
         }
-        const auto destination = store::Database::open(shell::companyDataDir(company->diretorio));
+        const QString directory = shell::companyDataDir(company->diretorio);
+        requireDataDirectory(directory);
+        const auto destination = store::Database::open(directory);
         destination->createTable(table);
 
         store::Table from(source, table);

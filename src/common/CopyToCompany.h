@@ -21,10 +21,16 @@ using CompanyPicker = std::function<std::optional<int>(std::optional<int> curren
 // `askAgain` shows the company list even when one is remembered. A record already in
 // the destination is updated only when the operator agrees. Every column but
 // auto-increment ones is copied. Messages go through desktop::dialogs(); failures of the
-// store are shown with the store's text and leave the destination as it was.
+// store are shown with the store's text and leave the destination as it was. A company
+// whose data directory is missing is told, naming the directory, and gets nothing.
 void CopiaParaEmpresa(const std::shared_ptr<store::Database>& source, const QString& keyColumns,
                       const QString& keyValues, const QString& table, bool forgetDestination, bool askAgain,
                       const CompanyPicker& pick);
+
+// A company's data directory that a copy is about to write into. Opening the store on a
+// directory that is not there would make it (the folder, its database, on a server its
+// schema), so a missing one is refused with store::Error naming it, and nothing is made.
+void requireDataDirectory(const QString& directory);
 
 // The company the copies go to until forgotten (nothing at start).
 std::optional<int> rememberedDestination();

@@ -19,8 +19,11 @@
 #include "store/Backend.h"
 #include "store/Database.h"
 #include "store/Engine.h"
+#include "store/Query.h"
 #include "store/Schema.h"
+#include "store/Snapshot.h"
 #include "store/Sql.h"
+#include "store/Table.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -292,6 +295,87 @@ TEST_F(BackupTest, RestoreRefusesWhatItCannotPutBackWhole)
         }
         desktop::Paths::setHome(home.path());
     }
+}
+
+// A workstation whose engine is in its settings only (the environment names none) backs up
+// its home; then the folder is emptied and the copy restored at the same path. On a server
+// the home's schemas are still there, the live data other workstations keep using: without
+// --force the restore is refused and the server left as it was; with it, the copy replaces
+// them. On SQLite the databases went with the folder, so the restore goes ahead.
+TEST_F(BackupTest, RestoreIntoTheEmptiedFolderAtItsOwnPath)
+{
+    const store::EngineConfig engine = store::EngineConfig::current();
+    const bool onServer = engine.kind == store::EngineConfig::Kind::PostgreSQL;
+    testsupport::TempHome own;
+    desktop::Settings::setValue("store/engine", onServer ? "postgresql" : "sqlite");
+    if (onServer) {
+        desktop::Settings::setValue("store/host", engine.host);
+        desktop::Settings::setValue("store/port", engine.port);
+        desktop::Settings::setValue("store/database", engine.database);
+        desktop::Settings::setValue("store/user", engine.user);
+    }
+    const QString dir = own.file("dados/EMP01");
+    auto addNote = [&](int numero, const QString& nome) {
+        store::Table t(store::Database::open(dir), "ANOTADAS.DB");
+        t.open();
+        t.insert();
+        t.setValue("Numero", numero);
+        t.setValue("Nome", nome);
+        t.post();
+    };
+    auto notes = [&] {
+        store::Query q(store::Database::open(dir), "SELECT Nome FROM anotadas ORDER BY Numero");
+        QStringList out;
+        for (q.exec(); !q.eof(); q.next())
+            out << q.value("Nome").toString();
+        return out;
+    };
+    store::TableDef def;
+    def.fileName = "ANOTADAS.DB";
+    def.fields = {{"Numero", store::FieldType::Int32, 0, true}, {"Nome", store::FieldType::Text, 20}};
+    def.primaryKey = {"Numero"};
+    store::Database::open(dir)->createTable(def);
+    addNote(1, "ANTES DA COPIA");
+    QTemporaryDir copies;
+    const QString archive = backup::makeBackup(copies.path(), QDateTime(QDate(2026, 3, 9), QTime(14, 5, 7)));
+    addNote(2, "DEPOIS DA COPIA");
+    const QMap<QString, QString> schemas = store::serverSchemasUnder(own.path(), engine);
+    EXPECT_EQ(schemas.isEmpty(), !onServer);
+
+    ASSERT_TRUE(QDir(own.path()).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(own.path()));
+    const QByteArray environmentEngine = qgetenv("VV_STORE_ENGINE");
+    qunsetenv("VV_STORE_ENGINE");
+    struct PutBack {
+        QByteArray value;
+        ~PutBack() { qputenv("VV_STORE_ENGINE", value); }
+    } putBack{environmentEngine};
+
+    QString failure;
+    try {
+        backup::restoreBackup(archive, own.path(), false);
+    } catch (const backup::Failure& f) {
+        failure = f.message();
+    }
+    if (!onServer) {
+        EXPECT_EQ(failure, QString());
+        EXPECT_EQ(notes(), QStringList({"ANTES DA COPIA"}));
+        return;
+    }
+    EXPECT_TRUE(failure.contains("o servidor já tem dados para ela")) << failure.toStdString();
+    EXPECT_TRUE(failure.contains("--force")) << failure.toStdString();
+    EXPECT_TRUE(QDir(own.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(store::serverSchemasUnder(own.path(), engine), schemas);
+    EXPECT_EQ(notes(), QStringList({"ANTES DA COPIA", "DEPOIS DA COPIA"}));
+
+    failure.clear();
+    try {
+        backup::restoreBackup(archive, own.path(), true);
+    } catch (const backup::Failure& f) {
+        failure = f.message();
+    }
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(notes(), QStringList({"ANTES DA COPIA"}));
 }
 
 TEST_F(BackupTest, RefusedWhenTheSettingsKeepDataOutsideTheHome)

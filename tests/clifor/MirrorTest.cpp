@@ -1,10 +1,13 @@
 // Copying a saved client to the other companies and branches that share it.
+#include <QFileInfo>
+
 #include "clifor/CliforFixture.h"
 #include "clifor/Mirror.h"
 #include "clifor/Register.h"
 #include "desktop/ScriptedDialogs.h"
 #include "store/Error.h"
 #include "store/Query.h"
+#include "store/Snapshot.h"
 
 namespace {
 
@@ -251,6 +254,28 @@ TEST_F(MirrorTest, AFailedTargetIsLeftWholeAndEndsTheMirroring)
     EXPECT_FALSE(mirror(10));
     EXPECT_EQ(holds(a, 1, 10).size(), 3);
     EXPECT_EQ(holds(c, 1, 10), QStringList({"CttCliFo: DE ANTES"}));
+    EXPECT_TRUE(holds(d, 1, 10).isEmpty());
+    EXPECT_EQ(captions, QStringList({"Cadastro de Clientes 1", "Cadastro de Clientes 3"}));
+}
+
+// A company of the catalogue whose directory is not there is told by name and nothing is
+// made for it: opening the store on it would make the folder, its database and, on a
+// server, its schema. The companies before it keep their copies; those after it get none.
+TEST_F(MirrorTest, AMissingTargetDirectoryIsToldAndNotMade)
+{
+    shell::loginContext().ClienteUnico = true;
+    setCatalogue({{"01", "EMPA", "A"}, {"02", "EMPB", "B"}, {"03", "EMPC", "C"}, {"04", "EMPD", "D"}}, 2);
+    auto a = companyAt("EMPA");
+    auto open = openCompany("EMPB");
+    auto d = companyAt("EMPD");
+    addClient(open, 1, 10, "MARIA", {"JOAO"});
+    const QString missing = desktop::Paths::join(desktop::Paths::dataRoot(), "EMPC");
+    dialogs.expectDlg("Pasta de dados da empresa não encontrada: " + missing, desktop::MsgKind::Error,
+                      desktop::Answer::Ok);
+    EXPECT_FALSE(mirror(10));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_TRUE(store::serverSchemasUnder(missing).isEmpty());
+    EXPECT_EQ(holds(a, 1, 10).size(), 3);
     EXPECT_TRUE(holds(d, 1, 10).isEmpty());
     EXPECT_EQ(captions, QStringList({"Cadastro de Clientes 1", "Cadastro de Clientes 3"}));
 }

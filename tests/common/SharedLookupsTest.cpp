@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 
 #include "common/CopyToCompany.h"
 #include "common/Lookups.h"
@@ -13,6 +14,7 @@
 #include "shell/BranchTables.h"
 #include "shell/CompanySelection.h"
 #include "store/Database.h"
+#include "store/Snapshot.h"
 #include "store/Table.h"
 #include "support/TestSupport.h"
 
@@ -204,6 +206,25 @@ TEST_F(CopyToCompany, ACompanyMissingFromTheCatalogueOrAKeyThatIsNoDateCopiesNot
     EXPECT_EQ(rowsThere(), "");
     ASSERT_FALSE(dialogs.shown().isEmpty());
     EXPECT_TRUE(dialogs.shown().last().text.contains("31/02/2024")) << dialogs.shown().last().text.toStdString();
+}
+
+// A company of the catalogue whose data directory is not there: opening the store on it
+// would make it, with a database, the table and the row.
+TEST_F(CopyToCompany, ACompanyWhoseDirectoryIsMissingIsToldAndGetsNothing)
+{
+    auto catalogue = store::Database::open(desktop::Paths::suiteDir());
+    insertRow(catalogue, "Empresa", {{"Codigo", 3}, {"Nome", "FECHADA"}, {"Diretorio", "DADOS\\EMP03"}});
+    const QString missing = shell::companyDataDir("DADOS\\EMP03");
+    answer = 3;
+    dialogs.expectDlg(QStringLiteral("Erro ao copiar o registro para a empresa de destino : "
+                                     "Pasta de dados da empresa não encontrada: ") +
+                          missing,
+                      MsgKind::Error, Answer::Ok);
+    copy("1|7|1|29/02/2024|OBRA");
+    EXPECT_TRUE(dialogs.allUsed());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_TRUE(store::serverSchemasUnder(missing).isEmpty());
+    EXPECT_EQ(rowsThere(), "") << "the other company is left alone";
 }
 
 }  // namespace
