@@ -59,7 +59,9 @@ QString makeBackup(const QString& destFolder, const QDateTime& now, const Say& s
 
 // Restores `archive` into `home`. Refuses a home that holds anything (files, or schemas on
 // the server) unless `force`; with `force` the archive's files and databases replace those
-// of the same names. Afterwards desktop::Paths points at `home`. Throws Failure.
+// of the same names. The server is the one the restored home will use: the archive's
+// settings name it (the home's own settings when the archive has none), never only the
+// emptied folder's. Afterwards desktop::Paths points at `home`. Throws Failure.
 Manifest restoreBackup(const QString& archive, const QString& home, bool force, const Say& say = {});
 
 // The manifest of an archive, without restoring it. Throws Failure.
