@@ -184,8 +184,9 @@ TEST_F(CupsPrintTest, GraphicModeOnAQueueThatCannotTakeThePageSaysSo)
     ASSERT_TRUE(admin("cupsreject", {rejecting}).isEmpty());
     ASSERT_TRUE(admin("cupsdisable", {stopped}).isEmpty());
 
-    // The last report printed on the test's printer.
+    // The last report printed on the test's printer: a document for each of its pages.
     printReport(queue);
+    ASSERT_TRUE(received().startsWith("%PDF"));
     ASSERT_TRUE(received().startsWith("%PDF"));
 
     struct Case {
@@ -235,9 +236,9 @@ TEST_F(CupsPrintTest, TheEntryChosenPrintsOnItsQueue)
     const QString target = reports::printState().printTarget;
     const QByteArray expected = sameReportAsAFile();
     printReport(target);
-    admin("lpadmin", {"-x", longQueue});
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join("\n").toStdString();
     EXPECT_EQ(received(other), expected);
+    admin("lpadmin", {"-x", longQueue});
 }
 
 TEST_F(CupsPrintTest, TheQueueListPutsTheDefaultFirst)

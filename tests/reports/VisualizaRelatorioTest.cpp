@@ -61,10 +61,13 @@ TEST_F(VisualizaRelatorio, ThePreviewOfATextReportIsSavedAsAPdfOfItsPages)
     QTest::mouseClick(w->BotaoPdf, Qt::LeftButton);
     ASSERT_TRUE(QFileInfo::exists(pdf));
     EXPECT_TRUE(runTool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\\n")));
-    const QString page2 = runTool("pdftotext", {"-layout", "-f", "2", "-l", "2", pdf, "-"});
+    // Read back at the page's own pitch (Liberation Mono's letters are 0.6 of the 7-point
+    // size wide), so each character comes back in its column.
+    const QString page2 = runTool("pdftotext", {"-fixed", "4.2", "-f", "2", "-l", "2", pdf, "-"});
     EXPECT_TRUE(page2.contains("LISTA DE TESTE")) << page2.toStdString();
     EXPECT_TRUE(page2.contains(QStringLiteral("Cliente ação 2"))) << page2.toStdString();
-    EXPECT_TRUE(page2.contains(QRegularExpression("\\n   Coluna tres"))) << page2.toStdString();
+    EXPECT_TRUE(page2.contains(QRegularExpression(QStringLiteral("\\n( *)Cliente ação 2\\n\\1   Coluna tres\\n"))))
+        << page2.toStdString();
     EXPECT_FALSE(page2.contains(QStringLiteral("Cliente ação 1"))) << page2.toStdString();
 
     // A name that cannot be written is said so, and nothing else happens.
