@@ -112,13 +112,15 @@ void cannotPrint(const QString& printer, const QString& words)
 void printerFilePage(QPrinter& printer, const PrintState& s)
 {
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        cannotPrint(QDir::toNativeSeparators(printer.outputFileName()), QStringLiteral("o arquivo não pode ser gravado"));
-        return;
+    const bool drawn = painter.begin(&printer);
+    if (drawn)
+        drawPage(painter, s);
+    if (!drawn || !painter.end()) {
+        printerRefused() = true;
+        desktop::dialogs().messageDlg(
+            QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(printer.outputFileName())),
+            desktop::MsgKind::Error, desktop::Buttons::Ok);
     }
-    drawPage(painter, s);
-    if (!painter.end())
-        cannotPrint(QDir::toNativeSeparators(printer.outputFileName()), QStringLiteral("o arquivo não pode ser gravado"));
 }
 
 // One printed document per page, on the print system's queue named by the print target
