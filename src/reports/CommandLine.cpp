@@ -310,6 +310,10 @@ int runReportCommand(const QStringList& args, const CommandLineEnvironment& env)
         const QString saida = a.text("saida").isEmpty() ? scratch.filePath(QStringLiteral("relatorio.txt")) : a.text("saida");
         prepareTextOutput(saida);
         const int code = found->run(a);
+        // A file the report could not write whole (a full disk) was deleted and its reason
+        // written on stderr by the engine.
+        if (code == 0 && outputFailed())
+            return 1;
         if (code != 0 || pdf.isEmpty())
             return code;
         QFile printed(saida);

@@ -49,14 +49,18 @@ PrintQueues printQueues()
     return q;
 }
 
-HandOver handToQueue(const QString& queue, const QString& file)
+namespace {
+
+// The queue's refusal before anything is sent: unknown, or stopped (a stopped queue
+// would keep the job until someone starts it, unseen by the operator). Empty: it can
+// take the job.
+QString refusal(const QByteArray& name)
 {
-    lookUpServer();
-    const QByteArray name = queue.toUtf8();
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
-    if (!dest)
-        return {false, lastWords()};
-    // A stopped queue would keep the job until someone starts it, unseen by the operator.
+    if (!dest) {
+        const QString words = lastWords();
+        return words.isEmpty() ? QStringLiteral("a fila não existe") : words;
+    }
     const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
     QString stopped;
     if (state && QByteArray(state) == QByteArray::number(IPP_PSTATE_STOPPED)) {
@@ -66,17 +70,46 @@ HandOver handToQueue(const QString& queue, const QString& file)
                       .arg(QString::fromUtf8(why && *why ? why : (reasons ? reasons : "stopped")));
     }
     cupsFreeDests(1, dest);
-    if (!stopped.isEmpty())
-        return {false, stopped};
-    cups_option_t* options = nullptr;
-    const int optionCount = cupsAddOption("raw", "true", 0, &options);
+    return stopped;
+}
+
+HandOver submit(const QString& queue, const QString& file, const QString& title, int optionCount,
+                cups_option_t* options)
+{
+    const QByteArray name = queue.toUtf8();
+    const QString refused = refusal(name);
+    if (!refused.isEmpty()) {
+        cupsFreeOptions(optionCount, options);
+        return {false, refused};
+    }
     const QByteArray path = file.toLocal8Bit();
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), path.constData(), "VOCALVENDA", optionCount,
-                                   options);
+    const QByteArray jobTitle = title.toUtf8();
+    const int job =
+        cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), path.constData(), jobTitle.constData(), optionCount, options);
     cupsFreeOptions(optionCount, options);
     if (job == 0)
         return {false, lastWords()};
     return {true, {}};
+}
+
+}  // namespace
+
+HandOver handToQueue(const QString& queue, const QString& file)
+{
+    lookUpServer();
+    cups_option_t* options = nullptr;
+    const int optionCount = cupsAddOption("raw", "true", 0, &options);
+    return submit(queue, file, QStringLiteral("VOCALVENDA"), optionCount, options);
+}
+
+HandOver handDocumentToQueue(const QString& queue, const QString& file, const QString& title, int copies)
+{
+    lookUpServer();
+    cups_option_t* options = nullptr;
+    int optionCount = 0;
+    if (copies > 1)
+        optionCount = cupsAddOption("copies", QByteArray::number(copies).constData(), optionCount, &options);
+    return submit(queue, file, title.isEmpty() ? QStringLiteral("VOCALVENDA") : title, optionCount, options);
 }
 
 }  // namespace reports

@@ -28,5 +28,8 @@ struct HandOver {
 // refused for an unknown queue and for a stopped one (it would keep the job until
 // someone starts it, unseen by the operator). Once taken, CUPS keeps its own copy.
 HandOver handToQueue(const QString& queue, const QString& file);
+// Hands a document (a PDF page of graphic mode) to a queue, which converts it for its
+// printer: `title` names the job, `copies` above 1 asks for that many. Refused as above.
+HandOver handDocumentToQueue(const QString& queue, const QString& file, const QString& title, int copies = 1);
 
 }  // namespace reports

@@ -166,6 +166,7 @@ struct Output {
     QFile file;
     QString queue;  // print queue that gets the file when the report closes
     bool progressShown = false;
+    bool failed = false;  // the output could not be opened or written: nothing more goes to it
 };
 
 Output& output()
@@ -192,6 +193,52 @@ void keepRefusedFile(const QString& queue, const QString& path, const QString& w
                                       words + crlf + crlf + QStringLiteral("O relatório foi mantido no arquivo:") +
                                       crlf + QDir::toNativeSeparators(where),
                                   desktop::MsgKind::Error, desktop::Buttons::Ok);
+}
+
+// The output could not be opened: the operator hears why, and the report writes into nothing.
+void openFailed(Output& o)
+{
+    o.failed = true;
+    const QString crlf = QStringLiteral("\r\n");
+    desktop::dialogs().messageDlg(QStringLiteral("Não foi possível abrir o arquivo de impressão:") + crlf +
+                                      QDir::toNativeSeparators(o.file.fileName()) + crlf + o.file.errorString() +
+                                      crlf + crlf + QStringLiteral("O relatório não foi impresso."),
+                                  desktop::MsgKind::Error, desktop::Buttons::Ok);
+}
+
+// Writes all of `bytes`: a write the system takes only in part is followed by one for the
+// rest, so a full disk ends in a refusal that names itself.
+bool writeWhole(QFile& file, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// A write that did not go through whole (a full disk, a device gone): what was written
+// is not handed on. A print file is deleted, so no truncated report is left to print or
+// view; a device keeps what it already took. The operator hears it once per report.
+void writeFailed(Output& o)
+{
+    o.failed = true;
+    const QString path = o.file.fileName();
+    const QString words = o.file.errorString();
+    o.file.close();
+    const bool regularFile = QFileInfo(path).isFile();
+    const bool removed = regularFile && QFile::remove(path);
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = QStringLiteral("Não foi possível gravar o relatório no arquivo de impressão:") + crlf +
+                   QDir::toNativeSeparators(path) + crlf + words;
+    if (removed)
+        text += crlf + crlf + QStringLiteral("O arquivo incompleto foi apagado e o relatório não foi impresso.");
+    else if (regularFile)
+        text += crlf + crlf + QStringLiteral("O arquivo ficou incompleto e o relatório não foi impresso.");
+    desktop::dialogs().messageDlg(text, desktop::MsgKind::Error, desktop::Buttons::Ok);
 }
 
 void repaint()
@@ -356,6 +403,11 @@ QString outputPath()
     return output().file.isOpen() ? output().file.fileName() : QString();
 }
 
+bool outputFailed()
+{
+    return output().failed;
+}
+
 void AbreRelatorio()
 {
     PrintState& s = printState();
@@ -366,6 +418,7 @@ void AbreRelatorio()
         o.file.close();
     o.queue.clear();
     o.progressShown = false;
+    o.failed = false;
     QString path;
     if (isRemoteDestination(s)) {
         path = printFilePath(s);
@@ -377,8 +430,9 @@ void AbreRelatorio()
         o.queue = target.queue;
     }
     o.file.setFileName(path);
-    // A target that cannot be opened is not reported: the report then writes into nothing.
-    (void)o.file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // Unbuffered: each page is one write, whose result tells at once whether it went whole.
+    if (!o.file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        openFailed(o);
 }
 
 void LimpaPagina()
@@ -446,8 +500,8 @@ void ImprimePagina()
                 repaint();
             }
         }
-        if (o.file.isOpen())
-            o.file.write(page);
+        if (o.file.isOpen() && !o.failed && !writeWhole(o.file, page))
+            writeFailed(o);
     }
     ++s.pageNumber;
 }
@@ -463,8 +517,12 @@ void FechaRelatorio()
     repaint();
     Output& o = output();
     const QString path = o.file.fileName();
-    const bool written = o.file.isOpen();
+    bool written = o.file.isOpen() && !o.failed;
     o.file.close();
+    if (written && o.file.error() != QFileDevice::NoError) {
+        writeFailed(o);  // the file system said no only when the file was closed
+        written = false;
+    }
     if (written && !o.queue.isEmpty()) {
         const HandOver handed = handToQueue(o.queue, path);
         if (handed.taken)
@@ -472,9 +530,10 @@ void FechaRelatorio()
         else
             keepRefusedFile(o.queue, path, handed.message);
     }
-    if (s.destination == u'V' && s.pageNumber > 0 && s.outputFileOverride.isEmpty() && printHooks().openFile)
+    if (written && s.destination == u'V' && s.pageNumber > 0 && s.outputFileOverride.isEmpty() &&
+        printHooks().openFile)
         printHooks().openFile(path);
-    if (s.destination == u'T') {
+    if (written && s.destination == u'T') {
         const QString crlf = QStringLiteral("\r\n");
         desktop::dialogs().messageDlg(QStringLiteral("O relatorio já pode ser impresso...") + crlf +
                                           QStringLiteral("o arquivo foi gerado na pasta") + crlf +

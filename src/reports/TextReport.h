@@ -41,7 +41,8 @@ struct PrintState {
 
 PrintState& printState();
 
-// Open the output for a text-mode report (graphic mode needs nothing).
+// Open the output for a text-mode report (graphic mode needs nothing). An output that
+// cannot be opened is reported to the operator; the report then writes into nothing.
 void AbreRelatorio();
 // Every cell of the page buffer becomes a blank.
 void LimpaPagina();
@@ -50,9 +51,10 @@ void LimpaPagina();
 void CabecalhoPagina(const QString& title, const QString& subtitle);
 // Puts a text into the buffer (see the engine for the control-sequence rule).
 void EscreveTexto(int line, int column, const QString& text);
-// Outputs the buffer as one page and advances the page number.
+// Outputs the buffer as one page and advances the page number. A page the output does not
+// take whole is reported, the print file deleted, and nothing more is written.
 void ImprimePagina();
-// Closes the output and finishes the destination's action.
+// Closes the output and finishes the destination's action (none after a failed output).
 void FechaRelatorio();
 
 // ---- Beyond the routines above: the pieces the windows, the command line and the
@@ -87,6 +89,10 @@ RawTarget resolvePrintTarget(const QString& target);
 
 // The file AbreRelatorio opened last (empty when none could be opened).
 QString outputPath();
+// Whether the output of the text report opened last could not be opened or written
+// whole. The operator was told; nothing of it was handed to a queue or opened, and a
+// print file written in part was deleted.
+bool outputFailed();
 
 // Raw text in the single-byte Windows-1252 code the suite's printers expect; a character
 // the code lacks becomes "?".

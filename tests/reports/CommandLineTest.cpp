@@ -6,12 +6,15 @@
 #include "demo/Demo.h"
 #include "desktop/Clock.h"
 #include "desktop/Paths.h"
+#include "desktop/ScriptedDialogs.h"
 #include "reports/CommandLine.h"
 #include "reports/TextReport.h"
 #include "shell/LoginContext.h"
 #include "store/Error.h"
 #include "program/Program.h"
 #include "support/TestSupport.h"
+
+#include "SmallDisk.h"
 
 namespace {
 
@@ -182,6 +185,27 @@ TEST_F(CommandLineTest, AReportThatFailsOrAFileThatCannotBeWrittenEndsWithCode1)
               1);
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(reports::reportCommandNames(), QStringList({"falha", "teste"}));
+}
+
+// The disk fills up while the report is written: the script hears it (code 1, the reason
+// on stderr) and finds no truncated file.
+TEST_F(CommandLineTest, AFileTheDiskCannotHoldEndsWithCode1AndIsNotLeft)
+{
+    smalldisk::SmallDisk disk;
+    const QString refused = disk.mount(home->file("cheio"));
+    if (!refused.isEmpty())
+        GTEST_SKIP() << "cannot mount a size-limited file system here: " << refused.toStdString();
+    disk.fillLeaving(0);
+    qputenv("VV_SENHA", "vendas");
+    desktop::ScriptedDialogs dialogs;  // the program's own goes to stderr
+    dialogs.expectDlg({}, desktop::MsgKind::Error, desktop::Answer::Ok);
+    const QString file = home->file("cheio/saida.txt");
+    EXPECT_EQ(run({"teste", "--empresa", "2", "--filial", "2", "--usuario", "000012", "--saida", file, "--texto", "x"}),
+              1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains("No space left on device")) << dialogs.shown()[0].text.toStdString();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "desktop/Paths.h"
 #include "reports/PrintSystem.h"
 #include "reports/ui/PrintGraphic.h"
+#include "reports/ui/TipoImpr.h"
 
 namespace {
 
@@ -71,15 +72,16 @@ protected:
     }
 
     // What the printer received: everything up to the end of the connection.
-    QByteArray received(int timeoutMs = 30000)
+    QByteArray received(int timeoutMs = 30000) { return received(printer, timeoutMs); }
+    static QByteArray received(QTcpServer& device, int timeoutMs = 30000)
     {
         QElapsedTimer t;
         t.start();
-        while (!printer.hasPendingConnections() && t.elapsed() < timeoutMs)
+        while (!device.hasPendingConnections() && t.elapsed() < timeoutMs)
             QTest::qWait(20);
-        if (!printer.hasPendingConnections())
+        if (!device.hasPendingConnections())
             return "<nothing reached the printer>";
-        QTcpSocket* s = printer.nextPendingConnection();
+        QTcpSocket* s = device.nextPendingConnection();
         QByteArray bytes;
         while (t.elapsed() < timeoutMs) {
             if (s->waitForReadyRead(50))
@@ -164,6 +166,79 @@ TEST_F(CupsPrintTest, GraphicModePrintsThePagesOnTheChosenQueue)
     EXPECT_TRUE(shown.contains("RELATORIO DE TESTE")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("São João, R$ 1.234,56")) << shown.toStdString();
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// Graphic mode on a queue that cannot take the page: the operator hears it once for the
+// report, and the pages go to no other printer (not the one the last report used).
+TEST_F(CupsPrintTest, GraphicModeOnAQueueThatCannotTakeThePageSaysSo)
+{
+    reports::installPrintOutput();
+    reports::printState().mode = u'G';
+    reports::printState().orientation = u'R';
+    const QString rejecting = queue + "_recusa";
+    const QString stopped = queue + "_parada";
+    for (const QString& q : {rejecting, stopped}) {
+        const QString failed = admin("lpadmin", {"-p", q, "-E", "-v", "socket://127.0.0.1:9", "-m", "raw"});
+        ASSERT_TRUE(failed.isEmpty() || failed.contains("deprecated")) << failed.toStdString();
+    }
+    ASSERT_TRUE(admin("cupsreject", {rejecting}).isEmpty());
+    ASSERT_TRUE(admin("cupsdisable", {stopped}).isEmpty());
+
+    // The last report printed on the test's printer: a document for each of its pages.
+    printReport(queue);
+    ASSERT_TRUE(received().startsWith("%PDF"));
+    ASSERT_TRUE(received().startsWith("%PDF"));
+
+    struct Case {
+        QString queue;
+        QString words;  // part of the print system's answer the message must carry
+    };
+    const QList<Case> cases{{"vv_fila_inexistente", ""}, {rejecting, ""}, {stopped, "a fila está parada"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue.toStdString());
+        dialogs.clear();
+        dialogs.expectDlg({}, desktop::MsgKind::Error, desktop::Answer::Ok);
+        printReport(c.queue);  // two pages: one message
+        ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.texts().join("\n").toStdString();
+        const QString message = dialogs.shown().last().text;
+        EXPECT_TRUE(message.startsWith("Não foi possível imprimir na impressora \"" + c.queue + "\":\r\n"))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(c.words)) << message.toStdString();
+    }
+    QTest::qWait(2000);
+    EXPECT_FALSE(printer.hasPendingConnections()) << "a page went to the last report's printer";
+    admin("lpadmin", {"-x", rejecting});
+    admin("lpadmin", {"-x", stopped});
+}
+
+// The operator picks a queue in "Tipo de Impressão" whose description holds " on " and
+// whose name is long: the report reaches that queue.
+TEST_F(CupsPrintTest, TheEntryChosenPrintsOnItsQueue)
+{
+    const QString longQueue = queue + "_" + QString(70, 'x');
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+    const QString failed = admin("lpadmin", {"-p", longQueue, "-E", "-v",
+                                             QStringLiteral("socket://127.0.0.1:%1").arg(other.serverPort()), "-m",
+                                             "raw", "-D", "Sala on 2"});
+    ASSERT_TRUE(failed.isEmpty() || failed.contains("deprecated")) << failed.toStdString();
+    const auto savedPrinters = reports::TfoTipoImpr::systemPrinters();
+    reports::TfoTipoImpr::systemPrinters() = reports::printQueues;
+    {
+        reports::TfoTipoImpr dialog;
+        dialog.show();
+        const int entry = dialog.ComboBox1->findText("Sala on 2 on " + longQueue);
+        ASSERT_GE(entry, 0) << testsupport::comboEntries(dialog.ComboBox1).join(" | ").toStdString();
+        dialog.ComboBox1->setCurrentIndex(entry);
+        dialog.BtnOkClick();
+    }
+    reports::TfoTipoImpr::systemPrinters() = savedPrinters;
+    const QString target = reports::printState().printTarget;
+    const QByteArray expected = sameReportAsAFile();
+    printReport(target);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join("\n").toStdString();
+    EXPECT_EQ(received(other), expected);
+    admin("lpadmin", {"-x", longQueue});
 }
 
 TEST_F(CupsPrintTest, TheQueueListPutsTheDefaultFirst)

@@ -4,12 +4,19 @@
 #include <QByteArray>
 #include <QFile>
 #include <QStringList>
+#include <ostream>
 
 #include "desktop/Clock.h"
 #include "desktop/ScriptedDialogs.h"
 #include "reports/TextReport.h"
 #include "shell/LoginContext.h"
 #include "support/TestSupport.h"
+
+// Failures show Qt text as text.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace textreport {
 

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "SmallDisk.h"
 #include "TextReportFixture.h"
 #include "common/Parameters.h"
 #include "desktop/Paths.h"
@@ -290,18 +291,109 @@ TEST_F(TextReportTest, WithoutTheClientsFileTheCompanyParameterNamesTheRemoteFol
     common::ResetParameters();
 }
 
-TEST_F(TextReportTest, OutputThatCannotBeOpenedIsIgnored)
+// Where the report's output cannot be opened: the operator is told which file and why,
+// nothing is handed to a queue or opened in the viewer, and nothing is left behind.
+TEST_F(TextReportTest, AnOutputThatCannotBeOpenedIsToldAndNothingIsHandedOn)
 {
-    prepare(20, u'I');
-    reports::printState().printTarget = home.file("nao/existe/arquivo");
+    // As root, permissions stop nothing: the folder lies under a regular file.
+    const QString regularFile = home.file("arquivo_comum");
+    QFile plain(regularFile);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString blocked = regularFile + "/impressao";
+    struct Case {
+        QString what;
+        QChar destination;
+        QString target;
+        QString printDir;  // the print folder setting ("": the home's own)
+        QString path;      // the file that could not be opened
+    };
+    const QList<Case> cases{
+        {"a file target", u'I', blocked + "/saida.prn", "", blocked + "/saida.prn"},
+        {"a queue's print file", u'I', "vv_fila_sem_pasta", blocked, blocked + "/vv_fila_sem_pasta.prn"},
+        {"the file to view", u'V', "VISUALIZAR", blocked, blocked + "/TMP463700430902777777778.IMP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        desktop::Settings::setValue("paths/print", c.printDir);
+        dialogs.clear();
+        opened.clear();
+        dialogs.expectDlg({}, desktop::MsgKind::Error, desktop::Answer::Ok);
+        prepare(20, c.destination);
+        reports::printState().printTarget = c.target;
+        reports::AbreRelatorio();
+        EXPECT_EQ(reports::outputPath(), "");
+        CabecalhoPagina("T", "");
+        EscreveTexto(6, 1, "X");
+        reports::ImprimePagina();
+        reports::FechaRelatorio();
+        EXPECT_TRUE(reports::outputFailed());
+        ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.texts().join("\n").toStdString();
+        EXPECT_EQ(dialogs.shown()[0].text, "Não foi possível abrir o arquivo de impressão:\r\n" +
+                                               QDir::toNativeSeparators(c.path) + "\r\nNot a directory\r\n\r\n"
+                                               "O relatório não foi impresso.");
+        EXPECT_EQ(reports::printState().pageNumber, 2);
+        EXPECT_TRUE(opened.isEmpty()) << "nothing to view";
+    }
+    desktop::Settings::setValue("paths/print", QString());
+
+    // The next report to a folder that takes it goes on as ever.
+    dialogs.clear();
+    prepare(20, u'V');
     reports::AbreRelatorio();
-    EXPECT_EQ(reports::outputPath(), "");
     CabecalhoPagina("T", "");
-    EscreveTexto(6, 1, "X");
     reports::ImprimePagina();
     reports::FechaRelatorio();
-    EXPECT_EQ(reports::printState().pageNumber, 2);
+    EXPECT_FALSE(reports::outputFailed());
+    EXPECT_EQ(opened.size(), 1);
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// The print folder fills up while the report is written: the operator hears it once, the
+// truncated print file is deleted, and it is neither handed to the queue nor viewed.
+TEST_F(TextReportTest, AFullDiskLeavesNoTruncatedReportAndHandsNothingOn)
+{
+    const QString printDir = desktop::Paths::printDir();
+    struct Case {
+        QChar destination;
+        QString target;
+        QString file;  // in the print folder
+    };
+    const QList<Case> cases{
+        {u'I', "vv_fila_disco_cheio", "vv_fila_disco_cheio.prn"},
+        {u'V', "VISUALIZAR", "TMP463700430902777777778.IMP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        smalldisk::SmallDisk disk;
+        const QString refused = disk.mount(printDir);
+        if (!refused.isEmpty())
+            GTEST_SKIP() << "cannot mount a size-limited file system here: " << refused.toStdString();
+        disk.fillLeaving(3 * 4096);  // the first page of 8.8 kB goes whole, the second does not
+        dialogs.clear();
+        opened.clear();
+        dialogs.expectDlg({}, desktop::MsgKind::Error, desktop::Answer::Ok);
+        prepare(132, c.destination);
+        reports::printState().printTarget = c.target;
+        reports::AbreRelatorio();
+        for (int page = 1; page <= 6; ++page) {
+            CabecalhoPagina("RELATORIO LONGO", "");
+            for (int l = 6; l <= 60; ++l)
+                EscreveTexto(l, 1, QString(130, QChar(u'A' + page)));
+        }
+        reports::ImprimePagina();
+        reports::FechaRelatorio();
+
+        EXPECT_TRUE(reports::outputFailed());
+        ASSERT_EQ(dialogs.shown().size(), 1) << "one message, and no hand-over to the queue: "
+                                             << dialogs.texts().join("\n").toStdString();
+        EXPECT_EQ(dialogs.shown()[0].text, "Não foi possível gravar o relatório no arquivo de impressão:\r\n" +
+                                               QDir::toNativeSeparators(QDir(printDir).filePath(c.file)) +
+                                               "\r\nNo space left on device\r\n\r\n"
+                                               "O arquivo incompleto foi apagado e o relatório não foi impresso.");
+        EXPECT_EQ(QDir(printDir).entryList(QDir::Files), QStringList{"enchimento.bin"}) << "no truncated file left";
+        EXPECT_TRUE(opened.isEmpty()) << "nothing to view";
+    }
 }
 
 }  // namespace

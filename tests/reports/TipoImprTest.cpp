@@ -70,8 +70,8 @@ TEST_F(TipoImprTest, SystemPrintersFillBothListsAndViewIsPreselected)
     auto d = shown();
     EXPECT_EQ(items(d->ComboBox1), QStringList({"Laser do escritorio on laser1", "Matricial on epson:lx300", "LPT1",
                                                 "BROWSER", "EXCEL", "VISUALIZAR"}));
-    // After " on ", colons removed.
-    EXPECT_EQ(items(d->ComboBox2), QStringList({"laser1", "epsonlx300", "LPT1", "BROWSER", "EXCEL", "VISUALIZAR"}));
+    // The queues' own names.
+    EXPECT_EQ(items(d->ComboBox2), QStringList({"laser1", "epson:lx300", "LPT1", "BROWSER", "EXCEL", "VISUALIZAR"}));
     EXPECT_FALSE(d->ComboBox2->isVisible());
     EXPECT_FALSE(d->LbSistemaImpressao->isVisible());
     EXPECT_EQ(d->ComboBox1->currentText(), "VISUALIZAR");
@@ -81,11 +81,34 @@ TEST_F(TipoImprTest, SystemPrintersFillBothListsAndViewIsPreselected)
     EXPECT_EQ(d->EdLinhas->text(), "066");
     EXPECT_EQ(d->Label1->text(), "*** Impressão Local");
     EXPECT_EQ(d->Label2->text(), "Dir. de impressão: " + desktop::Paths::printDir());
+}
 
-    // A name without " on " from its fourth character; at most 50 characters.
-    EXPECT_EQ(reports::printTargetOf("HP"), "");
-    EXPECT_EQ(reports::printTargetOf("Impressora sem porta"), "ressora sem porta");
-    EXPECT_EQ(reports::printTargetOf("Impressora on " + QString(60, 'x')), QString(50, 'x'));
+// The entry's text is for the operator; the queue a report goes to is the one the entry
+// was made from, whatever its description or the length of its name.
+TEST_F(TipoImprTest, OkPrintsOnTheEntrysOwnQueue)
+{
+    struct Case {
+        QString description;
+        QString queue;
+    };
+    const QList<Case> cases{
+        {"Sala on 2", "laser1"},
+        {"Fiscal", "balcao_" + QString(60, 'x')},
+        {"Caixa", "epson:lx300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue.toStdString());
+        printers = {true, {}, {{"outra", "Outra"}, {c.queue, c.description}}, "outra"};
+        auto d = shown();
+        const QString entry = c.description + " on " + c.queue;
+        ASSERT_GE(d->ComboBox1->findText(entry), 0);
+        d->ComboBox1->setCurrentIndex(d->ComboBox1->findText(entry));
+        d->BtnOk->click();
+        EXPECT_EQ(reports::printState().printerName, entry);
+        EXPECT_EQ(reports::printState().printTarget, c.queue);
+        EXPECT_EQ(reports::resolvePrintTarget(reports::printState().printTarget).queue, c.queue);
+        EXPECT_EQ(d->ComboBox2->currentText(), c.queue);
+    }
 }
 
 TEST_F(TipoImprTest, AListWithoutSystemPrintersSaysWhy)
@@ -135,8 +158,8 @@ TEST_F(TipoImprTest, OkPutsTheChoiceIntoThePrintState)
         QChar mode;
     };
     const QList<Case> cases{
-        {"Matricial on epson:lx300", false, false, false, false, u'I', "epsonlx300", 66, u'T'},
-        {"Matricial on epson:lx300", false, false, false, true, u'T', "epsonlx300", 66, u'T'},
+        {"Matricial on epson:lx300", false, false, false, false, u'I', "epson:lx300", 66, u'T'},
+        {"Matricial on epson:lx300", false, false, false, true, u'T', "epson:lx300", 66, u'T'},
         {"Laser do escritorio on laser1", true, true, true, true, u'I', "laser1", 50, u'G'},
         {"VISUALIZAR", false, true, false, false, u'V', "VISUALIZAR", 66, u'T'},
         {"BROWSER", false, false, false, false, u'@', "BROWSER", 90, u'T'},
@@ -256,7 +279,7 @@ TEST_F(TipoImprTest, ShowStepRestoresTheLastChoice)
     s.printerName = "Matricial on epson:lx300";
     auto d = shown();
     EXPECT_EQ(d->ComboBox1->currentText(), s.printerName);
-    EXPECT_EQ(d->ComboBox2->currentText(), "epsonlx300");
+    EXPECT_EQ(d->ComboBox2->currentText(), "epson:lx300");
     EXPECT_TRUE(d->RbGrafico->isChecked());
     EXPECT_TRUE(d->RbPaisagem->isChecked());
     EXPECT_TRUE(d->RbNormal->isChecked());

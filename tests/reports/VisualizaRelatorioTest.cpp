@@ -61,10 +61,13 @@ TEST_F(VisualizaRelatorio, ThePreviewOfATextReportIsSavedAsAPdfOfItsPages)
     QTest::mouseClick(w->BotaoPdf, Qt::LeftButton);
     ASSERT_TRUE(QFileInfo::exists(pdf));
     EXPECT_TRUE(runTool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\\n")));
-    const QString page2 = runTool("pdftotext", {"-layout", "-f", "2", "-l", "2", pdf, "-"});
+    // Read back at the page's own pitch (Liberation Mono's letters are 0.6 of the 7-point
+    // size wide), so each character comes back in its column.
+    const QString page2 = runTool("pdftotext", {"-fixed", "4.2", "-f", "2", "-l", "2", pdf, "-"});
     EXPECT_TRUE(page2.contains("LISTA DE TESTE")) << page2.toStdString();
     EXPECT_TRUE(page2.contains(QStringLiteral("Cliente ação 2"))) << page2.toStdString();
-    EXPECT_TRUE(page2.contains(QRegularExpression("\\n   Coluna tres"))) << page2.toStdString();
+    EXPECT_TRUE(page2.contains(QRegularExpression(QStringLiteral("\\n( *)Cliente ação 2\\n\\1   Coluna tres\\n"))))
+        << page2.toStdString();
     EXPECT_FALSE(page2.contains(QStringLiteral("Cliente ação 1"))) << page2.toStdString();
 
     // A name that cannot be written is said so, and nothing else happens.
@@ -73,6 +76,47 @@ TEST_F(VisualizaRelatorio, ThePreviewOfATextReportIsSavedAsAPdfOfItsPages)
     dialogs.expectDlg("Não foi possível gravar " + nowhere, desktop::MsgKind::Error, desktop::Answer::Ok);
     QTest::mouseClick(w->BotaoPdf, Qt::LeftButton);
     EXPECT_FALSE(QFileInfo::exists(nowhere));
+}
+
+// A full 66-line page, as the printer puts it on an 11-inch form at six lines to the inch,
+// keeps every line in the PDF, in order, at normal and at compressed pitch.
+TEST_F(VisualizaRelatorio, AFullPageKeepsEveryLineInThePdfAtBothPitches)
+{
+    reports::installPrintOutput();
+    for (const QString& compression : {reports::kNormal, reports::kCompressed}) {
+        const bool normal = compression == reports::kNormal;
+        SCOPED_TRACE(normal ? "normal" : "compressed");
+        prepare(80, u'V', 66);
+        reports::printState().compression = compression;
+        reports::AbreRelatorio();
+        reports::LimpaPagina();
+        reports::ImprimePagina();  // the first page starts
+        QStringList expected;
+        for (int l = 1; l <= 66; ++l) {
+            const QString text = QStringLiteral("Linha %1 de 66").arg(l, 2, 10, QLatin1Char('0'));
+            reports::EscreveTexto(l, 1, text);
+            reports::EscreveTexto(l, 60, QStringLiteral("fim %1").arg(l));
+            expected << text + " fim " + QString::number(l);
+        }
+        reports::ImprimePagina();
+        reports::FechaRelatorio();
+        ASSERT_NE(reports::foVisualizaRelatorio, nullptr) << "no preview came";
+        ASSERT_EQ(reports::foVisualizaRelatorio->pages().size(), 1);
+
+        const QString pdf = home.file(normal ? "normal.pdf" : "compactada.pdf");
+        dialogs.expectInput("Arquivo PDF:", pdf);
+        dialogs.expectMessage("Relatório gravado em " + pdf);
+        reports::foVisualizaRelatorio->BotaoPdfClick();
+        ASSERT_TRUE(dialogs.allUsed());
+        EXPECT_TRUE(runTool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+1\\n")));
+        QStringList read;
+        for (const QString& line : runTool("pdftotext", {"-layout", pdf, "-"}).split('\n')) {
+            if (!line.simplified().isEmpty())
+                read << line.simplified();
+        }
+        EXPECT_EQ(read, expected);
+        delete reports::foVisualizaRelatorio;
+    }
 }
 
 }  // namespace

@@ -12,12 +12,14 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
 
 #include "desktop/Clock.h"
 #include "desktop/Paths.h"
 #include "desktop/Dialogs.h"
+#include "reports/PrintSystem.h"
 #include "reports/TextReport.h"
 #include "reports/ui/VisualizaRelatorio.h"
 #include "shell/LoginContext.h"
@@ -90,26 +92,84 @@ void pdfPage()
     drawPage(*r.painter, s);
 }
 
-// One printed document per page, on the print system's queue chosen in the print
-// dialog (else on the printer of the print-setup dialog).
+// A graphic report printing on a queue: once a page is refused the operator has been
+// told, and the report's further pages are not offered again.
+bool& printerRefused()
+{
+    static bool refused = false;
+    return refused;
+}
+
+void cannotPrint(const QString& printer, const QString& words)
+{
+    printerRefused() = true;
+    desktop::dialogs().messageDlg(
+        QStringLiteral("Não foi possível imprimir na impressora \"%1\":").arg(printer) + QStringLiteral("\r\n") + words,
+        desktop::MsgKind::Error, desktop::Buttons::Ok);
+}
+
+// The print-setup dialog's printer writing to a file of its own ("Imprimir em arquivo").
+void printerFilePage(QPrinter& printer, const PrintState& s)
+{
+    QPainter painter;
+    const bool drawn = painter.begin(&printer);
+    if (drawn)
+        drawPage(painter, s);
+    if (!drawn || !painter.end()) {
+        printerRefused() = true;
+        desktop::dialogs().messageDlg(
+            QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(printer.outputFileName())),
+            desktop::MsgKind::Error, desktop::Buttons::Ok);
+    }
+}
+
+// One printed document per page, on the print system's queue named by the print target
+// (else on the queue of the print-setup dialog): the page is drawn into a PDF of the
+// printer's paper and handed to that queue, so an unknown or refusing queue is said to
+// the operator instead of the page going to another printer or nowhere.
 void printerPage()
 {
+    if (printerRefused())
+        return;
     const PrintState& s = printState();
     QPrinter& printer = graphicPrinter();
-    const RawTarget target = resolvePrintTarget(s.printTarget);
-    if (!target.queue.isEmpty())
-        printer.setPrinterName(target.queue);
     printer.setPageOrientation(orientationOf(s));
     printer.setDocName(shell::loginContext().NomeSistema);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        desktop::dialogs().messageDlg(
-            QStringLiteral("Não foi possível imprimir na impressora \"%1\".").arg(printer.printerName()),
-            desktop::MsgKind::Error, desktop::Buttons::Ok);
+    QString queue = resolvePrintTarget(s.printTarget).queue;
+    if (queue.isEmpty()) {
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+            printerFilePage(printer, s);
+            return;
+        }
+        queue = printer.printerName();
+    }
+    if (queue.isEmpty()) {
+        cannotPrint(s.printTarget, QStringLiteral("nenhuma impressora foi escolhida"));
         return;
     }
-    drawPage(painter, s);
-    painter.end();
+    QTemporaryDir scratch;
+    const QString pdf = scratch.filePath(QStringLiteral("pagina.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        QPageLayout layout = printer.pageLayout();
+        layout.setOrientation(orientationOf(s));
+        writer.setPageLayout(layout);
+        writer.setTitle(shell::loginContext().NomeSistema);
+        QPainter painter;
+        if (!scratch.isValid() || !painter.begin(&writer)) {
+            cannotPrint(queue, QStringLiteral("a página não pôde ser preparada em ") + QDir::tempPath());
+            return;
+        }
+        drawPage(painter, s);
+        if (!painter.end()) {
+            cannotPrint(queue, QStringLiteral("a página não pôde ser preparada em ") + QDir::tempPath());
+            return;
+        }
+    }
+    const HandOver handed = handDocumentToQueue(queue, pdf, shell::loginContext().NomeSistema, printer.copyCount());
+    if (!handed.taken)
+        cannotPrint(queue, handed.message);
 }
 
 void graphicPage()
@@ -122,6 +182,7 @@ void graphicPage()
 
 void graphicFinish()
 {
+    printerRefused() = false;
     PdfReport& r = pdfReport();
     if (!r.painter)
         return;
@@ -228,6 +289,13 @@ bool writeTextPagesPdf(const QList<QStringList>& pages, const PrintState& state,
     painter.setPen(Qt::black);
     const QFontMetricsF metrics(font, painter.device());
     const qreal charWidth = metrics.horizontalAdvance(u'M');
+    // The printer puts six lines in an inch whatever the pitch (ESC "2" opens each page),
+    // so a 66-line page fills an 11-inch form. A page of more lines than the paper holds
+    // at that spacing is brought closer together until they all fit; the font's own
+    // height plays no part.
+    const int pageLines = std::max(1, state.pageLength);
+    const qreal sixthOfAnInch = painter.device()->logicalDpiY() / 6.0;
+    const qreal advance = std::min(sixthOfAnInch, qreal(painter.device()->height()) / pageLines);
     for (qsizetype p = 0; p < pages.size(); ++p) {
         if (p > 0)
             writer->newPage();
@@ -245,7 +313,7 @@ bool writeTextPagesPdf(const QList<QStringList>& pages, const PrintState& state,
                 painter.drawText(QPointF(charWidth * qreal(i), top + metrics.ascent()), line.mid(i, end - i));
                 i = end;
             }
-            top += metrics.height();
+            top += advance;
         }
     }
     return painter.end();

@@ -37,8 +37,9 @@ QPrinter& graphicPrinter();
 bool writePagePdf(const PrintState& state, const QString& path);
 
 // A text report's printed pages (see reports/PrintedText.h) as a PDF, one PDF page per
-// printed page, drawn as graphic mode draws the buffer: the state's font, orientation
-// and A4 page, each character in its column. False when the file cannot be written.
+// printed page, in the state's font, orientation and A4 page, each character in its
+// column; the lines spaced as the printer spaces them (six to the inch, closer when the
+// state's page length would not fit the paper so). False when the file cannot be written.
 bool writeTextPagesPdf(const QList<QStringList>& pages, const PrintState& state, const QString& path);
 
 // Makes the desktop's pieces the print engine's hooks: the viewer for destination 'V'

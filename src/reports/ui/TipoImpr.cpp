@@ -78,12 +78,6 @@ QRadioButton* radio(const QString& caption, const char* name, QWidget* parent)
 
 }  // namespace
 
-QString printTargetOf(const QString& printerFullName)
-{
-    const int on = printerFullName.indexOf(QLatin1String(" on "));
-    return printerFullName.mid(on < 0 ? 3 : on + 4, 50).remove(u':');
-}
-
 std::function<PrintQueues()>& TfoTipoImpr::systemPrinters()
 {
     static std::function<PrintQueues()> f = printQueues;
@@ -274,10 +268,11 @@ void TfoTipoImpr::fillPrinterLists()
         LbSistemaImpressao->hide();
     } else {
         const PrintQueues system = systemPrinters()();
+        // The entry shows the printer; the queue it prints on is kept whole as the entry's
+        // data (and in the twin list), never read back out of the text shown.
         for (const PrintQueue& q : system.queues) {
-            const QString name = q.description + QStringLiteral(" on ") + q.name;
-            ComboBox1->addItem(name);
-            ComboBox2->addItem(printTargetOf(name));
+            ComboBox1->addItem(q.description + QStringLiteral(" on ") + q.name, q.name);
+            ComboBox2->addItem(q.name);
         }
         // Without a print system, or without a queue in it, the list says why it holds
         // only the fixed entries.
@@ -379,7 +374,8 @@ void TfoTipoImpr::BtnOkClick()
     s.linesChosen = wide ? 90 : int(lines.value);
     s.printerName = chosen;
     ComboBox2->setCurrentIndex(ComboBox1->currentIndex());
-    s.printTarget = ComboBox2->currentText();
+    const QString queue = ComboBox1->currentData(Qt::UserRole).toString();
+    s.printTarget = queue.isEmpty() ? ComboBox2->currentText() : queue;
     if (chosen == QLatin1String("VISUALIZAR"))
         s.destination = u'V';
     else if (chosen == QLatin1String("BROWSER"))

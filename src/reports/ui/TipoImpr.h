@@ -22,7 +22,8 @@ class TfoTipoImpr : public QDialog {
 public:
     explicit TfoTipoImpr(QWidget* parent = nullptr);
 
-    QComboBox* ComboBox1 = nullptr;  // "Impressora": what the operator sees
+    QComboBox* ComboBox1 = nullptr;  // "Impressora": what the operator sees; a system queue's
+                                     // name is its entry's data (Qt::UserRole)
     QComboBox* ComboBox2 = nullptr;  // hidden twin: the print target of each entry
     QGroupBox* GroupCompressao = nullptr;
     QRadioButton* RbCompactada = nullptr;
@@ -63,11 +64,6 @@ private:
     void setGraphicLines();
     void selectOrientation();
 };
-
-// The print target an entry of the system's printers stands for: the text after " on "
-// (or, for a name without it, from the fourth character), at most 50 characters, with
-// every ":" removed.
-QString printTargetOf(const QString& printerFullName);
 
 // Shows "Tipo de Impressão" modally. True when the operator pressed "OK"; closing the
 // dialog in any other way gives false and leaves the print state as it was.
