@@ -447,7 +447,7 @@ TEST_F(ParadoxImport, ATableWhoseFileIsCutShortIsRefusedWhole)
 // The old program still running: a table it has open (its lock file beside the table,
 // or the table held open for writing by another process, as a file server or the
 // emulator the old program runs in hold it) is refused and named, and one that changes
-// while it is read is refused whole; the other tables of the folder come in.
+// or is cut while it is read is refused whole; the other tables of the folder come in.
 TEST_F(ParadoxImport, ATableAnotherProgramHoldsOpenIsRefusedAndNamed)
 {
     QProcess holder;
@@ -470,7 +470,7 @@ TEST_F(ParadoxImport, ATableAnotherProgramHoldsOpenIsRefusedAndNamed)
              holder.start("/bin/sh", {"-c", "exec 3<>\"$1\"; echo pronto; exec sleep 60", "sh", in("CLIFOR.DB")});
              ASSERT_TRUE(holder.waitForReadyRead(5000));
          },
-         {}, Status::Refused, "CLIFOR.DB está aberto para gravação por sleep (processo "},
+         {}, Status::Refused, "CLIFOR.DB está aberto para gravação por "},
         {"written while read",
          {},
          [&](const QString& table) {
@@ -481,11 +481,23 @@ TEST_F(ParadoxImport, ATableAnotherProgramHoldsOpenIsRefusedAndNamed)
              db.write(QByteArray(16, '\0'));
          },
          Status::Failed, "CLIFOR.DB mudou enquanto era lido"},
+        {"cut while read",
+         {},
+         [&](const QString& table) {
+             if (table != "CLIFOR.DB")
+                 return;
+             QFile db(in("CLIFOR.DB"));
+             ASSERT_TRUE(db.resize(db.size() / 2));
+         },
+         Status::Failed, "arquivo incompleto ou danificado: o registro "},
     };
     for (const Case& c : cases) {
         QDir(source()).removeRecursively();
         QDir().mkpath(source());
-        pxtest::writeTable(in("CLIFOR.DB"), kCliforColumns, {clifor(1, "ANA"), clifor(2, "BETO")}, 1252, 2);
+        QList<QVariantList> clients;  // several blocks of the file
+        for (int i = 1; i <= 200; ++i)
+            clients << clifor(i, QString("CLIENTE %1").arg(i));
+        pxtest::writeTable(in("CLIFOR.DB"), kCliforColumns, clients, 1252, 2);
         pxtest::writeTable(in("IMPTIPOS.DB"), {{"Codigo", pxfLong, 4}, {"Nome", pxfAlpha, 20}}, {{1, "LIVRE"}}, 1252, 1);
         if (c.before)
             c.before();
@@ -494,6 +506,7 @@ TEST_F(ParadoxImport, ATableAnotherProgramHoldsOpenIsRefusedAndNamed)
         if (c.tableStarted)
             options.progress.tableStarted = [&](const QString& table, qint64) { c.tableStarted(table); };
         const paradox::ImportSummary s = paradox::importDirectory(source(), dir, options);
+        const qint64 holderPid = holder.processId();
         if (holder.state() != QProcess::NotRunning) {
             holder.kill();
             holder.waitForFinished();
@@ -503,6 +516,9 @@ TEST_F(ParadoxImport, ATableAnotherProgramHoldsOpenIsRefusedAndNamed)
         ASSERT_NE(t, nullptr) << c.name.toStdString();
         EXPECT_EQ(t->status, c.status) << c.name.toStdString();
         EXPECT_TRUE(t->note.contains(c.note)) << c.name.toStdString() << ": " << t->note.toStdString();
+        if (holderPid > 0) {  // the process is named by its number (its name is the shell's or sleep's)
+            EXPECT_TRUE(t->note.contains(QString("(processo %1)").arg(holderPid))) << t->note.toStdString();
+        }
         EXPECT_EQ(t->written, 0) << c.name.toStdString();
         EXPECT_FALSE(s.clean()) << c.name.toStdString();
         const QStringList line = s.tableLines().filter("CLIFOR.DB -> ");
