@@ -23,6 +23,7 @@
 #include "desktop/Numbers.h"
 #include "desktop/Paths.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "reports/TextReport.h"
 #include "reports/ui/PrintGraphic.h"
 #include "shell/DMFilial.h"
@@ -151,14 +152,14 @@ TfoTipoImpr::TfoTipoImpr(QWidget* parent) : QDialog(parent)
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
 
-    connect(RbTexto, &QRadioButton::clicked, this, [this] { RbTextoClick(); });
-    connect(RbGrafico, &QRadioButton::clicked, this, [this] { RbGraficoClick(); });
-    connect(RbRetrato, &QRadioButton::clicked, this, [this] { RbRetratoClick(); });
-    connect(RbPaisagem, &QRadioButton::clicked, this, [this] { RbPaisagemClick(); });
-    connect(RbCompactada, &QRadioButton::clicked, this, [this] { CompressaoClick(); });
-    connect(RbNormal, &QRadioButton::clicked, this, [this] { CompressaoClick(); });
-    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
-    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+    desktop::onSignal(RbTexto, &QRadioButton::clicked, this, QString(), [this] { RbTextoClick(); });
+    desktop::onSignal(RbGrafico, &QRadioButton::clicked, this, QString(), [this] { RbGraficoClick(); });
+    desktop::onSignal(RbRetrato, &QRadioButton::clicked, this, QString(), [this] { RbRetratoClick(); });
+    desktop::onSignal(RbPaisagem, &QRadioButton::clicked, this, QString(), [this] { RbPaisagemClick(); });
+    desktop::onSignal(RbCompactada, &QRadioButton::clicked, this, QString(), [this] { CompressaoClick(); });
+    desktop::onSignal(RbNormal, &QRadioButton::clicked, this, QString(), [this] { CompressaoClick(); });
+    desktop::onSignal(ComboBox1, &QComboBox::activated, this, QString(), [this] { ComboBox1Change(); });
+    desktop::onSignal(BtnOk, &QPushButton::clicked, this, QString(), [this] { BtnOkClick(); });
     ComboBox1->installEventFilter(this);
 
     auto* groups = new QHBoxLayout;

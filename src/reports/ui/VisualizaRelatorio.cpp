@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/Dialogs.h"
+#include "desktop/ui/Guard.h"
 #include "reports/PrintedText.h"
 #include "reports/ui/PrintGraphic.h"
 
@@ -46,8 +47,8 @@ TfoVisualizaRelatorio::TfoVisualizaRelatorio(QWidget* parent) : QWidget(parent),
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Texto);
     layout->addLayout(buttons);
-    connect(BotaoPdf, &QPushButton::clicked, this, [this] { BotaoPdfClick(); });
-    connect(BotaoVisualizador, &QPushButton::clicked, this, [this] { BotaoVisualizadorClick(); });
+    desktop::onSignal(BotaoPdf, &QPushButton::clicked, this, QString(), [this] { BotaoPdfClick(); });
+    desktop::onSignal(BotaoVisualizador, &QPushButton::clicked, this, QString(), [this] { BotaoVisualizadorClick(); });
     connect(BotaoFechar, &QPushButton::clicked, this, &QWidget::close);
 }
 
