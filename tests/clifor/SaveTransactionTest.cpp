@@ -98,7 +98,7 @@ protected:
     }
 
     // Every row of the tables a save writes, each as its columns and values, in a fixed order.
-    QStringList written()
+    std::string written()
     {
         QStringList out;
         for (const char* table : {"CLIFOR", "CLIFOR2", "ObserCli", "Sped_AlteraClifor", "RenovCli"}) {
@@ -113,7 +113,7 @@ protected:
             rows.sort();
             out << rows;
         }
-        return out;
+        return out.join('\n').toStdString();
     }
     QVariant field(const QString& table, int code, const QString& name)
     {
@@ -186,7 +186,7 @@ TEST_F(WholeSave, AFailureAtAnyStepLeavesTheTablesAsTheyWereAndTheBoxesAsTyped)
         const QString responsavel = QString("RESPONSAVEL %1").arg(code);
         type(w, "NomeResponsavel", responsavel);  // bound to the complement row
         typeNotes(w, "NOTAS DE " + nome);
-        const QStringList before = written();
+        const std::string before = written();
         const int renewals = count("RenovCli", code);
 
         {
