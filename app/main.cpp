@@ -1,19 +1,26 @@
-// vocalvenda [--home DIR] [--init-demo DIR] [--clients N] [--tour OUTDIR] [Os_Exec <empresa> <x> <usuario> <nivel>]
-// vocalvenda [--home DIR] report <name> --empresa N --filial N --usuario CODE --saida FILE [--opt value]...
-// vocalvenda [--home DIR] import-paradox SOURCE_DIR [--into DATA_DIR] [--replace] [--catalogue SUITE_DIR]
-// vocalvenda [--home DIR] backup DEST | restore ARCHIVE [--into HOME] [--force]
+// vocalvenda [--home PASTA] [--init-demo PASTA] [--clients N] [--tour PASTA]
+// vocalvenda [--home PASTA] <comando> ...   (the commands: see commands() below)
+//
+// The program's own options come before any command word; the words after it are the
+// command's, read by the command from its own description (desktop/CommandLine.h), which
+// also writes its help. A word that names no command is refused before anything starts.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <numeric>
 #include <optional>
 
 #include "backup/Backup.h"
 #include "demo/Demo.h"
-#include "import/ImportCommand.h"
+#include "desktop/CommandLine.h"
 #include "desktop/Paths.h"
+#include "desktop/ui/Guard.h"
+#include "import/ImportCommand.h"
+#include "program/Program.h"
 #include "reports/Agenda.h"
 #include "reports/CadastroCompleto.h"
 #include "reports/CommandLine.h"
@@ -23,167 +30,120 @@
 #include "reports/PorVendedor.h"
 #include "reports/TextReport.h"
 #include "reports/ui/PrintGraphic.h"
-#include "program/Program.h"
 #include "store/Engine.h"
 
 namespace {
-
-const char* const kHelp =
-    "Uso: vocalvenda [opções] [Os_Exec <empresa> <x> <usuario> <nivel>]\n"
-    "     vocalvenda [--home PASTA] report <nome> --empresa N --filial N --usuario CODIGO\n"
-    "                [--saida ARQUIVO] [--pdf ARQUIVO.pdf] [--opcao valor]...\n"
-    "     vocalvenda [--home PASTA] backup PASTA_DESTINO\n"
-    "     vocalvenda [--home PASTA] restore ARQUIVO [--into PASTA] [--force]\n"
-    "\n"
-    "Cadastro de clientes e fornecedores, contatos, agenda e relatórios (VOCALVENDA).\n"
-    "Sem argumentos abre a janela de empresas; com \"Os_Exec\" é iniciado pelo programa principal\n"
-    "do sistema com a empresa e o operador já escolhidos.\n"
-    "\n"
-    "Opções:\n"
-    "  --home PASTA        pasta de dados e configurações (padrão: $VOCALVENDA_HOME, senão\n"
-    "                      ~/.local/share/vocalvenda)\n"
-    "  --init-demo PASTA   cria a instalação de demonstração na pasta e termina\n"
-    "  --clients N         acrescenta N clientes à primeira empresa (testes de volume) e termina\n"
-    "  --tour PASTA        grava uma imagem de cada janela na pasta e termina\n"
-    "  --help              mostra esta ajuda e termina\n"
-    "  --version           mostra a versão e termina\n"
-    "\n"
-    "Comandos:\n"
-    "  report <nome> ...   grava um relatório de texto em arquivo (--saida) e/ou em PDF (--pdf),\n"
-    "                      sem janelas;\n"
-    "                      \"vocalvenda report\" sem nome lista os relatórios e suas opções\n"
-    "%IMPORT%"
-    "  backup PASTA_DESTINO\n"
-    "                      cópia de segurança de toda a instalação (empresas, cadastro de\n"
-    "                      empresas, banco de login), feita com o programa em uso, num arquivo\n"
-    "                      datado vocalvenda-copia-AAAAMMDD-HHMMSS.tar.gz na pasta destino\n"
-    "  restore ARQUIVO [--into PASTA] [--force]\n"
-    "                      restaura a cópia na pasta da instalação (ou em --into), que precisa\n"
-    "                      estar vazia (--force substitui o que houver) e confere as linhas\n"
-    "                      de cada tabela com o manifesto da cópia\n"
-    "\n"
-    "Argumentos do programa principal do sistema:\n"
-    "  Os_Exec <empresa> <x> <usuario> <nivel>\n"
-    "                      código da empresa, um argumento não lido, código e nível do operador\n";
-
-struct Options {
-    bool help = false;
-    bool version = false;
-    QString home;
-    QString initDemo;
-    QString tour;
-    std::optional<qint64> clients;
-    QStringList suiteArguments;  // what the suite's main program passes, in order
-    QString error;
-};
-
-Options parseOptions(const QStringList& args)
-{
-    Options o;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&]() -> QString {
-            if (i + 1 >= args.size()) {
-                o.error = QStringLiteral("vocalvenda: a opção %1 precisa de um valor").arg(a);
-                return {};
-            }
-            return args[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--home") {
-            o.home = value();
-        } else if (a == "--init-demo") {
-            o.initDemo = value();
-        } else if (a == "--tour") {
-            o.tour = value();
-        } else if (a == "--clients") {
-            bool ok = false;
-            const qint64 n = value().toLongLong(&ok);
-            if (!ok || n < 0)
-                o.error = QStringLiteral("vocalvenda: --clients precisa de um número de clientes");
-            o.clients = n;
-        } else if (a.startsWith(QLatin1Char('-'))) {
-            o.error = QStringLiteral("vocalvenda: opção desconhecida: %1 (veja vocalvenda --help)").arg(a);
-        } else {
-            o.suiteArguments << a;
-        }
-        if (!o.error.isEmpty())
-            break;
-    }
-    return o;
-}
 
 void print(FILE* to, const QString& text)
 {
     std::fprintf(to, "%s\n", text.toLocal8Bit().constData());
 }
 
-// The installation tools: no window is shown.
-int runInstallationTools(const Options& o)
+void printText(FILE* to, const QString& text)
 {
-    program::registerAllTables();
-    try {
-        if (!o.initDemo.isEmpty()) {
-            desktop::Paths::setHome(o.initDemo);
-            store::EngineConfig::current() = store::EngineConfig::fromSettings([](const QString& k) { return desktop::Settings::value(k); });
-            demo::createInstallation();
-            print(stdout, "Instalação de demonstração criada em " + desktop::Paths::home());
-        }
-        if (o.clients) {
-            const qint64 n = demo::buildClientRegister(*o.clients);
-            print(stdout, QString("%1 clientes gravados na primeira empresa").arg(n));
-        }
-    } catch (const std::exception& e) {
-        print(stderr, QString::fromLocal8Bit(e.what()));
-        return 1;
+    std::fputs(text.toLocal8Bit().constData(), to);
+}
+
+void configureEngine()
+{
+    store::EngineConfig::current() =
+        store::EngineConfig::fromSettings([](const QString& k) { return desktop::Settings::value(k); });
+}
+
+// What a command runs with: Qt's argc/argv (an application object is made from them),
+// and the words after the command word.
+struct Invocation {
+    int& argc;
+    char** argv;
+    QStringList words;
+};
+
+// The program's own options.
+desktop::CommandSpec programSpec()
+{
+    desktop::CommandSpec s;
+    s.name = QStringLiteral("vocalvenda");
+    s.options = {
+        {QStringLiteral("home"), QStringLiteral("PASTA"),
+         QStringLiteral("pasta de dados e configurações (padrão: $VOCALVENDA_HOME, senão ~/.local/share/vocalvenda)")},
+        {QStringLiteral("init-demo"), QStringLiteral("PASTA"),
+         QStringLiteral("cria a instalação de demonstração na pasta e termina")},
+        {QStringLiteral("clients"), QStringLiteral("N"),
+         QStringLiteral("acrescenta N clientes à primeira empresa (testes de volume) e termina")},
+        {QStringLiteral("tour"), QStringLiteral("PASTA"), QStringLiteral("grava uma imagem de cada janela na pasta e termina")},
+        {QStringLiteral("version"), {}, QStringLiteral("mostra a versão e termina")},
+    };
+    return s;
+}
+
+// The start by the suite's main program: the first argument "Os_Exec" (compared after
+// trimming, as every argument of the suite is), then the company's code, an argument not
+// read, the operator's code and level.
+const QString kSuiteStart = QStringLiteral("Os_Exec");
+
+desktop::CommandSpec suiteStartSpec()
+{
+    desktop::CommandSpec s;
+    s.name = kSuiteStart;
+    s.summary = QStringLiteral(
+        "iniciado pelo programa principal do sistema: abre a empresa para o operador, sem as perguntas "
+        "de empresa e filial; os argumentos são o código da empresa, um argumento não lido, o código e o "
+        "nível do operador.");
+    s.arguments = {{QStringLiteral("<empresa>"), QStringLiteral("código da empresa no cadastro de empresas")},
+                   {QStringLiteral("<x>"), QStringLiteral("não é lido")},
+                   {QStringLiteral("<usuario>"), QStringLiteral("código do operador")},
+                   {QStringLiteral("<nivel>"), QStringLiteral("nível do operador")}};
+    s.moreArguments = true;  // the suite's words past these are not read
+    return s;
+}
+
+// The windows: the company window (standalone, or for the suite's arguments), or the tour.
+int runWindows(int& argc, char** argv, const QStringList& suiteArguments, const QString& tour)
+{
+    configureEngine();
+    // The CNPJ consult's embedded browser shares the windows' OpenGL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // A failure that escapes a window's handler is shown there and the program goes on.
+    desktop::Application app(argc, argv);
+    reports::installPrintOutput();  // the desktop's viewer, printers and progress window
+    if (!tour.isEmpty())
+        return program::runTour(tour);
+    return program::runProgram(suiteArguments);
+}
+
+int runSuiteStart(Invocation& in)
+{
+    const desktop::CommandSpec spec = suiteStartSpec();
+    const desktop::CommandWords words(spec, in.words);
+    if (words.helpAsked()) {
+        printText(stdout, spec.help());
+        return 0;
     }
-    return 0;
+    if (!words.error().isEmpty()) {
+        for (const QString& line : spec.refusal(words.error()))
+            print(stderr, line);
+        return 2;
+    }
+    return runWindows(in.argc, in.argv, QStringList{kSuiteStart} + words.arguments(), {});
 }
 
-// Position of the command word (`word`) when the command line asks for that command (only
-// --home may come before it); -1 otherwise.
-int commandWord(const QStringList& args, const char* word)
+bool mentionsOption(const QStringList& words, const QString& name)
 {
-    int i = 1;
-    while (i + 1 < args.size() && args[i] == "--home")
-        i += 2;
-    return i < args.size() && args[i] == QLatin1String(word) ? i : -1;
-}
-
-int reportWord(const QStringList& args)
-{
-    return commandWord(args, "report");
-}
-
-// The firm's Paradox tables brought into the store: see import/ImportCommand.h.
-int runImportParadox(int argc, char** argv, const QStringList& args, int at)
-{
-    for (int i = 1; i < at; i += 2)
-        desktop::Paths::setHome(args[i + 1]);
-    QCoreApplication app(argc, argv);
-    store::EngineConfig::current() = store::EngineConfig::fromSettings([](const QString& k) { return desktop::Settings::value(k); });
-    paradox::CommandEnvironment env;
-    env.registerTables = [] { program::registerAllTables(); };
-    env.out = [](const QString& l) { print(stdout, l); };
-    env.err = [](const QString& l) { print(stderr, l); };
-    return paradox::runImportCommand(args.mid(at + 1), env);
+    return std::any_of(words.begin(), words.end(), [&](const QString& w) {
+        return w == "--" + name || w == "-" + name || w.startsWith("--" + name + "=") || w.startsWith("-" + name + "=");
+    });
 }
 
 // A text report written to a file, with no window: see reports/CommandLine.h.
-int runReport(int argc, char** argv, const QStringList& args, int reportAt)
+int runReport(Invocation& in)
 {
-    for (int i = 1; i < reportAt; i += 2)
-        desktop::Paths::setHome(args[i + 1]);
     // A PDF is drawn with fonts, which need the GUI application; off screen, so no display is needed.
-    const bool pdf = args.mid(reportAt).contains("--pdf");
+    const bool pdf = mentionsOption(in.words, QStringLiteral("pdf"));
     if (pdf)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app =
-        pdf ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
-    store::EngineConfig::current() = store::EngineConfig::fromSettings([](const QString& k) { return desktop::Settings::value(k); });
+    std::unique_ptr<QCoreApplication> app = pdf ? std::make_unique<QGuiApplication>(in.argc, in.argv)
+                                                : std::make_unique<QCoreApplication>(in.argc, in.argv);
+    configureEngine();
     reports::registerAgendaCommand();
     reports::registerPorVendedorCommand();
     reports::registerPorEquipamentoCommand();
@@ -201,25 +161,111 @@ int runReport(int argc, char** argv, const QStringList& args, int reportAt)
     env.writePdf = [](const QList<QStringList>& pages, const QString& path) {
         return reports::writeTextPagesPdf(pages, reports::printState(), path);
     };
-    return reports::runReportCommand(args.mid(reportAt + 1), env);
+    return reports::runReportCommand(in.words, env);
 }
 
-// Position of the word "backup" or "restore" (only --home may come before it); -1 otherwise.
-int backupWord(const QStringList& args)
+// The firm's Paradox tables brought into the store: see import/ImportCommand.h.
+int runImportParadox(Invocation& in)
 {
-    int i = 1;
-    while (i + 1 < args.size() && args[i] == "--home")
-        i += 2;
-    return i < args.size() && (args[i] == "backup" || args[i] == "restore") ? i : -1;
+    QCoreApplication app(in.argc, in.argv);
+    configureEngine();
+    paradox::CommandEnvironment env;
+    env.registerTables = [] { program::registerAllTables(); };
+    env.out = [](const QString& l) { print(stdout, l); };
+    env.err = [](const QString& l) { print(stderr, l); };
+    return paradox::runImportCommand(in.words, env);
 }
 
-int runBackup(int argc, char** argv, const QStringList& args, int at)
+int runBackup(Invocation& in)
 {
-    for (int i = 1; i < at; i += 2)
-        desktop::Paths::setHome(args[i + 1]);
-    QCoreApplication app(argc, argv);
-    const QStringList words = args.mid(at + 1);
-    return args[at] == "backup" ? backup::runBackupCommand(words) : backup::runRestoreCommand(words);
+    QCoreApplication app(in.argc, in.argv);
+    return backup::runBackupCommand(in.words);
+}
+
+int runRestore(Invocation& in)
+{
+    QCoreApplication app(in.argc, in.argv);
+    return backup::runRestoreCommand(in.words);
+}
+
+struct Command {
+    desktop::CommandSpec (*spec)();
+    int (*run)(Invocation&);
+};
+
+// Every command of the program, in the order the help lists them.
+const QList<Command>& commands()
+{
+    static const QList<Command> list{
+        {reports::reportCommandSpec, runReport},
+        {paradox::importCommandSpec, runImportParadox},
+        {backup::backupCommandSpec, runBackup},
+        {backup::restoreCommandSpec, runRestore},
+        {suiteStartSpec, runSuiteStart},
+    };
+    return list;
+}
+
+const Command* commandNamed(const QString& word)
+{
+    for (const Command& c : commands()) {
+        const QString name = c.spec().name;
+        if (name == word || (name == kSuiteStart && word.trimmed() == kSuiteStart))
+            return &c;
+    }
+    return nullptr;
+}
+
+// Letters to change, add or drop to turn one word into the other.
+int editDistance(const QString& a, const QString& b)
+{
+    QList<int> row(b.size() + 1);
+    std::iota(row.begin(), row.end(), 0);
+    for (int i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = i;
+        for (int j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+QString unknownCommand(const QString& word)
+{
+    QString guess;
+    for (const Command& c : commands()) {
+        const QString name = c.spec().name;
+        if (editDistance(word.trimmed().toLower(), name.toLower()) <= 2) {
+            guess = QStringLiteral("quis dizer %1? ").arg(name);
+            break;
+        }
+    }
+    return QStringLiteral("vocalvenda: comando desconhecido: %1 (%2veja vocalvenda --help)").arg(word, guess);
+}
+
+QString programHelp()
+{
+    QString out = QStringLiteral(
+        "Uso: vocalvenda [opções]\n"
+        "     vocalvenda [--home PASTA] <comando> [argumentos e opções do comando]\n"
+        "\n"
+        "Cadastro de clientes e fornecedores, contatos, agenda e relatórios (VOCALVENDA).\n"
+        "Sem argumentos abre a janela de empresas; com \"Os_Exec\" é iniciado pelo programa principal\n"
+        "do sistema com a empresa e o operador já escolhidos.\n"
+        "\n"
+        "Opções:\n");
+    for (const desktop::CommandOption& o : programSpec().options)
+        out += desktop::helpEntry(desktop::optionTerm(o), o.description);
+    out += desktop::helpEntry(QStringLiteral("--help"), QStringLiteral("mostra esta ajuda e termina"));
+    out += QStringLiteral("\nComandos (vocalvenda <comando> --help mostra a ajuda de cada um):\n");
+    for (const Command& c : commands()) {
+        const desktop::CommandSpec spec = c.spec();
+        out += desktop::helpEntry(spec.synopsis(), spec.summary);
+    }
+    return out;
 }
 
 }  // namespace
@@ -227,41 +273,79 @@ int runBackup(int argc, char** argv, const QStringList& args, int at)
 int main(int argc, char** argv)
 {
     QStringList args;
-    for (int i = 0; i < argc; ++i)
+    for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    if (const int at = reportWord(args); at > 0)
-        return runReport(argc, argv, args, at);
-    if (const int at = commandWord(args, "import-paradox"); at > 0)
-        return runImportParadox(argc, argv, args, at);
-    if (const int at = backupWord(args); at > 0)
-        return runBackup(argc, argv, args, at);
-    const Options o = parseOptions(args);
-    if (!o.error.isEmpty()) {
-        print(stderr, o.error);
+    // Nothing below needs a display until a window is to be shown.
+    const desktop::CommandWords options(programSpec(), args, true);
+    if (!options.error().isEmpty()) {
+        print(stderr, QStringLiteral("vocalvenda: %1 (veja vocalvenda --help)").arg(options.error()));
         return 2;
     }
-    // Neither needs a display.
-    if (o.help) {
-        std::fputs(QString::fromUtf8(kHelp).replace("%IMPORT%", paradox::importCommandHelp()).toLocal8Bit().constData(),
-                   stdout);
+    std::optional<qint64> clients;
+    if (options.isSet(QStringLiteral("clients"))) {
+        bool ok = false;
+        clients = options.value(QStringLiteral("clients")).toLongLong(&ok);
+        if (!ok || *clients < 0) {
+            print(stderr, QStringLiteral("vocalvenda: --clients precisa de um número de clientes"));
+            return 2;
+        }
+    }
+    // The command word; a blank first argument is no command (the suite's start reads it so).
+    const QStringList rest = options.arguments();
+    const Command* command = nullptr;
+    if (!rest.isEmpty() && !rest.first().trimmed().isEmpty()) {
+        command = commandNamed(rest.first());
+        if (!command) {
+            print(stderr, unknownCommand(rest.first()));
+            return 2;
+        }
+    }
+    const QString home = options.value(QStringLiteral("home"));
+    if (!home.isEmpty())
+        desktop::Paths::setHome(home);
+    if (command) {
+        for (const QString& tool : {QStringLiteral("init-demo"), QStringLiteral("clients"), QStringLiteral("tour"),
+                                    QStringLiteral("version")}) {
+            if (options.isSet(tool)) {
+                print(stderr, QStringLiteral("vocalvenda: a opção --%1 não vai com o comando %2 (veja vocalvenda --help)")
+                                  .arg(tool, command->spec().name));
+                return 2;
+            }
+        }
+        // `vocalvenda --help <comando>` is the command's own help.
+        Invocation in{argc, argv, options.helpAsked() ? QStringList{QStringLiteral("--help")} : rest.mid(1)};
+        return command->run(in);
+    }
+    if (options.helpAsked()) {
+        printText(stdout, programHelp());
         return 0;
     }
-    if (o.version) {
+    if (options.isSet(QStringLiteral("version"))) {
         print(stdout, QStringLiteral("vocalvenda " VV_VERSION));
         return 0;
     }
-    if (!o.home.isEmpty())
-        desktop::Paths::setHome(o.home);
-    store::EngineConfig::current() = store::EngineConfig::fromSettings([](const QString& k) { return desktop::Settings::value(k); });
-    if (!o.initDemo.isEmpty() || o.clients) {
-        QCoreApplication app(argc, argv);  // no display needed
-        return runInstallationTools(o);
+    // The installation tools: no window is shown.
+    const QString initDemo = options.value(QStringLiteral("init-demo"));
+    if (options.isSet(QStringLiteral("init-demo")) || clients) {
+        QCoreApplication app(argc, argv);
+        program::registerAllTables();
+        try {
+            if (!initDemo.isEmpty()) {
+                desktop::Paths::setHome(initDemo);
+                configureEngine();
+                demo::createInstallation();
+                print(stdout, "Instalação de demonstração criada em " + desktop::Paths::home());
+            }
+            if (clients) {
+                configureEngine();
+                const qint64 n = demo::buildClientRegister(*clients);
+                print(stdout, QString("%1 clientes gravados na primeira empresa").arg(n));
+            }
+        } catch (const std::exception& e) {
+            print(stderr, QString::fromLocal8Bit(e.what()));
+            return 1;
+        }
+        return 0;
     }
-    // The CNPJ consult's embedded browser shares the windows' OpenGL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    reports::installPrintOutput();  // the desktop's viewer, printers and progress window
-    if (!o.tour.isEmpty())
-        return program::runTour(o.tour);
-    return program::runProgram(o.suiteArguments);
+    return runWindows(argc, argv, rest, options.value(QStringLiteral("tour")));
 }

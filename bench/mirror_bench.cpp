@@ -95,8 +95,10 @@ void run(benchmark::State& state, bool mirrored)
     store::Table clifor2(db, QStringLiteral("CLIFOR2.DB"));
     clifor.open();
     clifor2.open();
-    clifor.findKey({1, kCode});
-    clifor2.findKey({1, kCode});
+    if (!clifor.findKey({1, kCode}) || !clifor2.findKey({1, kCode})) {
+        state.SkipWithError("the client to save is missing");
+        return;
+    }
     int round = 0;
     for (auto _ : state) {
         save(clifor, clifor2, ++round);

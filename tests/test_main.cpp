@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 #include "desktop/ScriptedDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "desktop/ui/QtDialogs.h"
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's application object: what escapes a handler is shown, as in the program.
+    desktop::Application app(argc, argv);
     // No window of ours may block a test: modal dialogs are answered by queued handlers.
     desktop::setScriptedModals(true);
     ::testing::InitGoogleTest(&argc, argv);

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 
 #include "common/Parameters.h"
 #include "desktop/Clock.h"
@@ -618,17 +619,60 @@ void printLine(FILE* to, const QString& text)
     std::fflush(to);
 }
 
+// The command's words read; an exit status when the command stops here (help, wrong use).
+std::optional<int> refusedOrHelp(const desktop::CommandSpec& spec, const desktop::CommandWords& words,
+                                 const QString& missing)
+{
+    if (words.helpAsked()) {
+        std::fputs(spec.help().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    const QString why = !words.error().isEmpty() ? words.error() : words.arguments().isEmpty() ? missing : QString();
+    if (why.isEmpty())
+        return std::nullopt;
+    for (const QString& line : spec.refusal(why))
+        printLine(stderr, line);
+    return 2;
+}
+
 }  // namespace
 
-int runBackupCommand(const QStringList& words)
+desktop::CommandSpec backupCommandSpec()
 {
-    if (words.size() != 1 || words.first().startsWith(QLatin1Char('-'))) {
-        printLine(stderr, QStringLiteral("Uso: vocalvenda [--home PASTA] backup PASTA_DESTINO"));
-        return 2;
-    }
+    desktop::CommandSpec s;
+    s.name = QStringLiteral("backup");
+    s.summary = QStringLiteral(
+        "cópia de segurança de toda a instalação (empresas, cadastro de empresas, banco de login), "
+        "feita com o programa em uso, num arquivo datado vocalvenda-copia-AAAAMMDD-HHMMSS.tar.gz na "
+        "pasta destino, com o manifesto das tabelas e suas linhas.");
+    s.arguments = {{QStringLiteral("PASTA_DESTINO"), QStringLiteral("a pasta do arquivo (criada quando falta)")}};
+    return s;
+}
+
+desktop::CommandSpec restoreCommandSpec()
+{
+    desktop::CommandSpec s;
+    s.name = QStringLiteral("restore");
+    s.summary = QStringLiteral(
+        "restaura a cópia na pasta da instalação (ou em --into), que precisa estar vazia (--force "
+        "substitui o que houver), e confere as linhas de cada tabela com o manifesto da cópia.");
+    s.arguments = {{QStringLiteral("ARQUIVO"), QStringLiteral("a cópia (vocalvenda-copia-....tar.gz)")}};
+    s.options = {
+        {QStringLiteral("into"), QStringLiteral("PASTA"), QStringLiteral("restaura nesta pasta em vez da instalação")},
+        {QStringLiteral("force"), {}, QStringLiteral("substitui os arquivos e bancos de mesmo nome")},
+    };
+    return s;
+}
+
+int runBackupCommand(const QStringList& args)
+{
+    const desktop::CommandSpec spec = backupCommandSpec();
+    const desktop::CommandWords words(spec, args);
+    if (const std::optional<int> stop = refusedOrHelp(spec, words, QStringLiteral("falta a pasta de destino")))
+        return *stop;
     store::EngineConfig::current() = engineOfHome();
     try {
-        makeBackup(words.first(), desktop::clock().now(), [](const QString& t) { printLine(stdout, t); });
+        makeBackup(words.arguments().first(), desktop::clock().now(), [](const QString& t) { printLine(stdout, t); });
     } catch (const Failure& f) {
         printLine(stderr, QStringLiteral("vocalvenda backup: ") + f.message());
         return 1;
@@ -636,26 +680,15 @@ int runBackupCommand(const QStringList& words)
     return 0;
 }
 
-int runRestoreCommand(const QStringList& words)
+int runRestoreCommand(const QStringList& args)
 {
-    QString archive, into;
-    bool force = false;
-    bool wrong = false;
-    for (int i = 0; i < words.size(); ++i) {
-        const QString& w = words[i];
-        if (w == QLatin1String("--force"))
-            force = true;
-        else if (w == QLatin1String("--into") && i + 1 < words.size())
-            into = words[++i];
-        else if (!w.startsWith(QLatin1Char('-')) && archive.isEmpty())
-            archive = w;
-        else
-            wrong = true;
-    }
-    if (wrong || archive.isEmpty()) {
-        printLine(stderr, QStringLiteral("Uso: vocalvenda [--home PASTA] restore ARQUIVO [--into PASTA] [--force]"));
-        return 2;
-    }
+    const desktop::CommandSpec spec = restoreCommandSpec();
+    const desktop::CommandWords words(spec, args);
+    if (const std::optional<int> stop = refusedOrHelp(spec, words, QStringLiteral("falta o arquivo da cópia")))
+        return *stop;
+    const QString archive = words.arguments().first();
+    const QString into = words.value(QStringLiteral("into"));
+    const bool force = words.isSet(QStringLiteral("force"));
     try {
         restoreBackup(archive, into.isEmpty() ? desktop::Paths::home() : into, force,
                       [](const QString& t) { printLine(stdout, t); });

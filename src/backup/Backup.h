@@ -7,6 +7,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "desktop/CommandLine.h"
+
 // Backup and restore of a whole installation (the home folder: settings, the suite
 // folder with the company catalogue, every company's data directory, the login
 // database), taken while other workstations keep working.
@@ -65,7 +67,10 @@ Manifest readManifest(const QString& archive);
 
 // The command line's words after "backup" / "restore"; returns the exit status
 // (0 done, 1 failed, 2 wrong use) and prints in Portuguese.
-int runBackupCommand(const QStringList& words);
-int runRestoreCommand(const QStringList& words);
+int runBackupCommand(const QStringList& args);
+int runRestoreCommand(const QStringList& args);
+// The commands' words and help.
+desktop::CommandSpec backupCommandSpec();
+desktop::CommandSpec restoreCommandSpec();
 
 }  // namespace backup

@@ -65,7 +65,7 @@ public:
 
     // Positions CLIFOR on the client (filial, code) in whatever order it is;
     // CLIFOR2 and the change log follow. False when there is no such row.
-    bool findClient(int filial, int code);
+    [[nodiscard]] bool findClient(int filial, int code);
 
     // The computed column NomeConc of the current client.
     QString NomeConc();

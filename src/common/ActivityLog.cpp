@@ -136,22 +136,27 @@ void GravaLog(int filial, const QString& janela, const QString& acao, const QStr
               const QString& tabela, const QString& log)
 {
     pause(kLogWaitBeforeKey, 500);
-    const QString word = actionWord(acao);
-    const QString operador = usuario.isEmpty() ? QStringLiteral("Nenhum") : usuario;
-    const QDateTime now = desktop::clock().now();
     try {
-        auto db = store::Aliases::database(QString::fromLatin1(shell::kZelvar));
-        db->createTable(logSysTiposTable());
-        writeEntry(db, now, filial, janela, acao, operador, tabela, log);
-        store::Table tipos(db, QString::fromLatin1(kTipos));
-        tipos.open();
-        catalogueNames(tipos, {{"J", janela}, {"A", word}, {"T", tabela}});
+        writeActivityLog(filial, janela, acao, usuario, tabela, log);
         pause(kLogWaitAfterKey, 100);
-        tipos.close();
     } catch (const std::exception& e) {
         desktop::dialogs().showMessage(QStringLiteral("Erro ao gravar log de sistema : \n") + errorText(e) +
                                        QStringLiteral("\n"));
     }
+}
+
+void writeActivityLog(int filial, const QString& janela, const QString& acao, const QString& usuario,
+                      const QString& tabela, const QString& log)
+{
+    const QString word = actionWord(acao);
+    const QString operador = usuario.isEmpty() ? QStringLiteral("Nenhum") : usuario;
+    const QDateTime now = desktop::clock().now();
+    auto db = store::Aliases::database(QString::fromLatin1(shell::kZelvar));
+    db->createTable(logSysTiposTable());
+    writeEntry(db, now, filial, janela, acao, operador, tabela, log);
+    store::Table tipos(db, QString::fromLatin1(kTipos));
+    tipos.open();
+    catalogueNames(tipos, {{"J", janela}, {"A", word}, {"T", tabela}});
 }
 
 QStringList SeparaTexto(const QString& texto, const QString& separador, bool mantemUltimo)

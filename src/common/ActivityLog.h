@@ -33,6 +33,12 @@ inline constexpr const char* kLogWaitAfterKey = "log/waitAfterMs";
 void GravaLog(int filial, const QString& janela, const QString& acao, const QString& usuario,
               const QString& tabela, const QString& log);
 
+// The entry GravaLog writes, without its pauses and without showing a failure: a store
+// error is thrown. For work that writes its entry inside its own transaction, so that the
+// work and its entry stand or go together.
+void writeActivityLog(int filial, const QString& janela, const QString& acao, const QString& usuario,
+                      const QString& tabela, const QString& log);
+
 // The pieces of `texto` between occurrences of `separador` (empty pieces included); the
 // rest after the last separator is added when not empty, or always with `mantemUltimo`.
 QStringList SeparaTexto(const QString& texto, const QString& separador, bool mantemUltimo);

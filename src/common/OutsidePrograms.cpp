@@ -10,6 +10,7 @@
 #include "common/RecordLock.h"
 #include "common/ReferenceDatabase.h"
 #include "common/StoreError.h"
+#include "common/WriteBatch.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Outside.h"
 #include "desktop/Paths.h"
@@ -17,7 +18,6 @@
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/Table.h"
-#include "store/Transaction.h"
 
 namespace common {
 
@@ -129,70 +129,108 @@ QString cut(const store::Table& t, const QString& field, const QString& value)
 CountryCounts updateCountries(const std::shared_ptr<store::Database>& company, ReferenceDatabase& reference)
 {
     CountryCounts counts;
-    store::Table paises(company, QStringLiteral("PAISES.DB"));
-    paises.open();
-    reference.connect();
-    {
-        // One transaction for speed; what was written stays even when a read fails.
-        store::Transaction tx(company);
-        try {
-            reference.forEachRow(QStringLiteral("zlv_paises"), {QStringLiteral("Cod_pais"), QStringLiteral("Nome_pais")},
-                                 [&](const QStringList& row) {
-                                     const QString code = cut(paises, QStringLiteral("CODIGO"), row[0]);
-                                     const QString name = cut(paises, QStringLiteral("NOME"), row[1]);
-                                     if (paises.findKey({code})) {
-                                         if (!EditaRegistro(paises))
-                                             return;
-                                         paises.setValue(QStringLiteral("NOME"), name);
-                                         paises.post();
-                                         ++counts.updated;
-                                     } else {
-                                         paises.insert();
-                                         paises.setValue(QStringLiteral("CODIGO"), code);
-                                         paises.setValue(QStringLiteral("NOME"), name);
-                                         paises.post();
-                                         ++counts.added;
-                                     }
-                                 });
-        } catch (...) {
-            if (common::entering(paises))
-                paises.cancel();
-            tx.commit();
-            throw;
+    // Each country is counted once its batch is committed.
+    CountryCounts pending;
+    WriteBatch batch(company);
+    batch.onEnd([&](bool kept) {
+        if (kept) {
+            counts.added += pending.added;
+            counts.updated += pending.updated;
+            counts.gravados += pending.gravados;
+        } else {
+            counts.naoGravados += pending.gravados;
         }
-        tx.commit();
-    }
-    {
-        store::Transaction tx(company);
+        pending = {};
+    });
+
+    store::Table paises(company, QStringLiteral("PAISES.DB"));
+    // Posts the row in edit or insert as one more of the batch.
+    bool writing = false;
+    auto write = [&](int CountryCounts::*kind) {
+        batch.begin();
+        writing = true;
+        paises.post();
+        writing = false;
+        ++pending.gravados;
+        if (kind)
+            ++(pending.*kind);
+        batch.written();
+    };
+    try {
+        paises.open();
+        reference.connect();
+        // A country of the list gets its name already in upper case, as the last step would
+        // leave it: one write instead of two.
+        reference.forEachRow(QStringLiteral("zlv_paises"), {QStringLiteral("Cod_pais"), QStringLiteral("Nome_pais")},
+                             [&](const QStringList& row) {
+                                 const QString code = cut(paises, QStringLiteral("CODIGO"), row[0]);
+                                 const QString name = cut(paises, QStringLiteral("NOME"), row[1].toUpper());
+                                 if (paises.findKey({code})) {
+                                     if (!batch.edit(paises))
+                                         return;
+                                     paises.setValue(QStringLiteral("NOME"), name);
+                                     write(&CountryCounts::updated);
+                                 } else {
+                                     paises.insert();
+                                     paises.setValue(QStringLiteral("CODIGO"), code);
+                                     paises.setValue(QStringLiteral("NOME"), name);
+                                     write(&CountryCounts::added);
+                                 }
+                             });
+        // Every other name in upper case.
         for (paises.first(); !paises.eof(); paises.next()) {
             const QString name = paises.value(QStringLiteral("NOME")).toString();
-            if (name == name.toUpper() || !EditaRegistro(paises))
+            if (name == name.toUpper() || !batch.edit(paises))
                 continue;
             paises.setValue(QStringLiteral("NOME"), cut(paises, QStringLiteral("NOME"), name.toUpper()));
-            paises.post();
+            write(nullptr);
         }
-        tx.commit();
+    } catch (const std::exception& e) {
+        if (paises.isOpen() && entering(paises))
+            paises.cancel();
+        const auto* referenceError = dynamic_cast<const ReferenceError*>(&e);
+        counts.failure = referenceError ? referenceError->text() : failureText(e);
+        if (writing)
+            ++counts.naoGravados;
+    }
+    // What was written stays: the batch in hand is committed, and told when it is not.
+    try {
+        batch.end();
+    } catch (const std::exception& e) {
+        if (counts.failure.isEmpty())
+            counts.failure = failureText(e);
     }
     return counts;
 }
 
 bool AtualizaPaises()
 {
+    CountryCounts counts;
     try {
         ReferenceDatabase reference(ReferenceAddress::fromSettings());
-        const CountryCounts counts = updateCountries(store::Aliases::database(QStringLiteral("ZELVAR")), reference);
+        counts = updateCountries(store::Aliases::database(QStringLiteral("ZELVAR")), reference);
         reference.disconnect();
-        desktop::dialogs().messageDlg(QStringLiteral("Ok, procedimento concluído! Paises Adicionados: ") +
-                                          QString::number(counts.added) + QStringLiteral(" Paises Atualizados: ") +
-                                          QString::number(counts.updated),
-                                      desktop::MsgKind::Information, desktop::Buttons::Ok);
-        return true;
     } catch (const ReferenceError& e) {
-        desktop::dialogs().messageDlg(e.text(), desktop::MsgKind::Error, desktop::Buttons::Ok);
+        counts.failure = e.text();
     } catch (const std::exception& e) {
-        desktop::dialogs().messageDlg(failureText(e), desktop::MsgKind::Error, desktop::Buttons::Ok);
+        counts.failure = failureText(e);
     }
-    return false;
+    if (!counts.failure.isEmpty()) {
+        // What was kept and what was not, when anything was written before the failure.
+        const QString text = counts.gravados + counts.naoGravados == 0
+                                 ? counts.failure
+                                 : QStringLiteral("%1 países gravados; %2 não gravados: %3")
+                                       .arg(counts.gravados)
+                                       .arg(counts.naoGravados)
+                                       .arg(counts.failure);
+        desktop::dialogs().messageDlg(text, desktop::MsgKind::Error, desktop::Buttons::Ok);
+        return false;
+    }
+    desktop::dialogs().messageDlg(QStringLiteral("Ok, procedimento concluído! Paises Adicionados: ") +
+                                      QString::number(counts.added) + QStringLiteral(" Paises Atualizados: ") +
+                                      QString::number(counts.updated),
+                                  desktop::MsgKind::Information, desktop::Buttons::Ok);
+    return true;
 }
 
 }  // namespace common

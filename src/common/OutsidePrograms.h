@@ -40,20 +40,27 @@ bool ConsultaBureau(int codCliente);  // the branch of the login
 
 // What a country-list update did.
 struct CountryCounts {
-    int added = 0;
-    int updated = 0;
+    int added = 0;        // countries of the list added (kept)
+    int updated = 0;      // countries of the list renamed (kept)
+    int gravados = 0;     // rows of PAISES.DB written and kept, the upper-cased names among them
+    int naoGravados = 0;  // rows written but not kept: one whose write failed, those of a commit that failed
+    QString failure;      // why the update stopped (the engine's words); empty when it went to its end
 };
 
 // Copies the reference list of countries (zlv_paises: Cod_pais, Nome_pais) into the
 // company's PAISES.DB: a country whose code is there gets the reference's name, any
-// other is added; then every name of PAISES.DB is put in upper case. Rows are written as
-// they are read, so a failure (ReferenceError, store::Error) leaves those written.
+// other is added; then every name of PAISES.DB is put in upper case (the list's names are
+// written in upper case at once). Rows are committed many at a time and before the
+// operator is asked anything (a row held by another workstation brings the lock dialog;
+// let go, it is left as it is). A failure (ReferenceError, store::Error) stops the update:
+// the rows written before it stay, and the counts say which were kept.
 CountryCounts updateCountries(const std::shared_ptr<store::Database>& company, ReferenceDatabase& reference);
 
 // The register's button: updates the countries of the company open through ZELVAR from
 // the reference database of the settings, then tells the operator the counts
 // ("Ok, procedimento concluído! Paises Adicionados: …"). A failure is shown with the
-// engine's words; false then.
+// engine's words, after "N países gravados; M não gravados: " when anything was written
+// before it; false then.
 bool AtualizaPaises();
 
 }  // namespace common

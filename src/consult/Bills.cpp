@@ -3,10 +3,9 @@
 #include <QHash>
 #include <QVariantMap>
 #include <cmath>
-#include <optional>
 
 #include "common/OrderedList.h"
-#include "common/RecordLock.h"
+#include "common/WriteBatch.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
 #include "desktop/Outside.h"
@@ -14,7 +13,6 @@
 #include "store/Error.h"
 #include "store/Query.h"
 #include "store/Table.h"
-#include "store/Transaction.h"
 
 namespace consult {
 
@@ -66,36 +64,6 @@ QString lookup(const BillsPlace& place, const QString& sql, const QVariantMap& p
     store::Query q = query(place, sql, params, db);
     return q.eof() ? QString() : text(q.value(0));
 }
-
-// Work that is written in batches: one transaction for many posts, ended before the
-// operator is asked anything, so that no other workstation waits on our writes while a
-// message is on the screen.
-class Batch {
-public:
-    explicit Batch(std::shared_ptr<store::Database> db) : db_(std::move(db)) {}
-    ~Batch() { pause(); }
-    void ensure()
-    {
-        if (!tx_)
-            tx_.emplace(db_);
-    }
-    void pause()
-    {
-        if (tx_) {
-            try {
-                tx_->commit();
-            } catch (const store::Error&) {
-                // the rollback that follows undoes what this batch wrote; the next
-                // pass writes it again
-            }
-            tx_.reset();
-        }
-    }
-
-private:
-    std::shared_ptr<store::Database> db_;
-    std::optional<store::Transaction> tx_;
-};
 
 struct Settlement {
     QDate dataPag;
@@ -182,74 +150,83 @@ BillTotals recomputeBills(const BillsPlace& place, int client, const QDate& toda
 {
     const InterestTerms terms = interestTerms(place.company, place.filial);
 
-    // The history kinds, and the client's settlements by bill in key order: two reads
-    // instead of one per bill.
     QHash<int, QString> kinds;
     {
         store::Query q = query(place, QStringLiteral("SELECT Cod_Histo, Tipo_Histo FROM Histcc"), {});
         for (; !q.eof(); q.next())
             kinds.insert(q.value(0).toInt(), text(q.value(1)));
     }
-    auto billId = [](const QString& duplicata, const QDate& entry) {
-        return duplicata + QChar(0x1f) + entry.toString(Qt::ISODate);
-    };
-    QHash<QString, QVector<Settlement>> settlements;
-    {
-        store::Query q = query(place,
-                               QStringLiteral("SELECT DUPLICATA, DATA_ENT, DATA_PAG, VALOR, Cod_Histo FROM BAIXADPL "
-                                              "WHERE Filial = :f AND SISTEMA = :s AND Cod_Clifor = :c "
-                                              "ORDER BY DATA_PAG, Sequencia"),
-                               {{":f", place.filial}, {":s", kClientSide}, {":c", client}});
-        for (; !q.eof(); q.next())
-            settlements[billId(q.value(0).toString(), q.value(1).toDate())].append(
-                Settlement{q.value(2).toDate(), toMoney(q.value(3).toDouble()), q.value(4).toInt()});
-    }
 
     BillTotals totals;
-    store::Table bills(place.company, QStringLiteral("Duplicat.DB"));
-    bills.open();
+    // One cursor walks the client's bills; the other stands on the bill in hand, locks it
+    // and writes it (a post of the walking cursor would make it read its next block again
+    // after every bill).
+    store::Table walk(place.company, QStringLiteral("Duplicat.DB"));
+    walk.open();
     const QVariantList key{place.filial, kClientSide, client};
-    bills.setRange(key, key);
-    Batch batch(place.company);
+    walk.setRange(key, key);
+    store::Table bill(place.company, QStringLiteral("Duplicat.DB"));
+    bill.open();
+    common::WriteBatch batch(place.company);
 
-    for (bills.first(); !bills.eof(); bills.next()) {
-        totals.total += bills.value(QStringLiteral("VALOR")).toDouble();
-
-        // The lock: at once when the bill is free; otherwise the operator is asked, with
-        // nothing of ours left unwritten while he decides.
-        bool locked = true;
+    // A batch whose commit fails stops the pass: the balances the list would show are not
+    // those worked out here.
+    auto committing = [&batch](const auto& step) {
+        const int lostBefore = batch.lost();
         try {
-            bills.edit();
+            return step();
         } catch (const store::Error& e) {
-            if (e.kind() != store::Error::Kind::RecordLocked)
+            if (batch.lost() == lostBefore)
                 throw;
-            batch.pause();
-            locked = common::EditaRegistro(bills);
+            throw store::Error(e.kind(), QStringLiteral("Os saldos de %1 duplicatas não foram gravados: %2")
+                                             .arg(batch.lost())
+                                             .arg(e.text()));
         }
+    };
+    auto endBatch = [&] { committing([&batch] { batch.end(); }); };
+
+    for (walk.first(); !walk.eof(); walk.next()) {
+        if (!bill.findKey(walk.keyValues()))
+            continue;  // deleted meanwhile by another workstation
+
+        // The lock first (the lock dialog while another workstation holds the bill, with
+        // nothing of ours left uncommitted while the operator decides), then the bill and
+        // its settlements as they are now: a settlement posted while he waited counts.
+        const bool locked = committing([&] { return batch.edit(bill); });
         if (!locked)
             ++totals.skipped;
 
-        const Money valor = toMoney(bills.value(QStringLiteral("VALOR")).toDouble());
-        const QDate due = bills.value(QStringLiteral("DATA_VEN")).toDate();
+        totals.total += bill.value(QStringLiteral("VALOR")).toDouble();
+        const Money valor = toMoney(bill.value(QStringLiteral("VALOR")).toDouble());
+        const QDate due = bill.value(QStringLiteral("DATA_VEN")).toDate();
         Money balance = valor;
         int dias = 0;
-        const auto found = settlements.constFind(
-            billId(bills.value(QStringLiteral("DUPLICATA")).toString(), bills.value(QStringLiteral("DATA_ENT")).toDate()));
-        if (found != settlements.constEnd()) {
-            for (const Settlement& s : *found) {
-                const auto kind = kinds.constFind(s.codHisto);
-                if (kind == kinds.constEnd()) {
-                    batch.pause();
-                    desktop::dialogs().showMessage(QStringLiteral("Historico nao cadastrado: ") +
-                                                   QString::number(s.codHisto));
-                    continue;
-                }
-                if (*kind != QLatin1String("1"))
-                    continue;
-                balance -= s.valor;
-                totals.pago += fromMoney(s.valor);
-                dias = daysAtPayment(due, s.dataPag, place.fatModNf);
+        QVector<Settlement> settlements;
+        {
+            store::Query q = query(place,
+                                   QStringLiteral("SELECT DATA_PAG, VALOR, Cod_Histo FROM BAIXADPL "
+                                                  "WHERE Filial = :f AND SISTEMA = :s AND Cod_Clifor = :c "
+                                                  "AND DUPLICATA = :d AND DATA_ENT = :e ORDER BY DATA_PAG, Sequencia"),
+                                   {{":f", place.filial},
+                                    {":s", kClientSide},
+                                    {":c", client},
+                                    {":d", bill.value(QStringLiteral("DUPLICATA"))},
+                                    {":e", bill.value(QStringLiteral("DATA_ENT"))}});
+            for (; !q.eof(); q.next())
+                settlements.append(Settlement{q.value(0).toDate(), toMoney(q.value(1).toDouble()), q.value(2).toInt()});
+        }
+        for (const Settlement& s : settlements) {
+            const auto kind = kinds.constFind(s.codHisto);
+            if (kind == kinds.constEnd()) {
+                endBatch();
+                desktop::dialogs().showMessage(QStringLiteral("Historico nao cadastrado: ") + QString::number(s.codHisto));
+                continue;
             }
+            if (*kind != QLatin1String("1"))
+                continue;
+            balance -= s.valor;
+            totals.pago += fromMoney(s.valor);
+            dias = daysAtPayment(due, s.dataPag, place.fatModNf);
         }
         if (balance != 0) {
             dias = daysOpen(due, today, place.fatModNf);
@@ -261,32 +238,27 @@ BillTotals recomputeBills(const BillsPlace& place, int client, const QDate& toda
 
         if (!locked)
             continue;
-        if (toMoney(bills.value(QStringLiteral("Saldo")).toDouble()) == balance && !bills.isNull(QStringLiteral("Saldo")) &&
-            bills.value(QStringLiteral("Dias")).toInt() == dias && !bills.isNull(QStringLiteral("Dias"))) {
-            bills.cancel();  // already as it should be: nothing to write
+        if (toMoney(bill.value(QStringLiteral("Saldo")).toDouble()) == balance && !bill.isNull(QStringLiteral("Saldo")) &&
+            bill.value(QStringLiteral("Dias")).toInt() == dias && !bill.isNull(QStringLiteral("Dias"))) {
+            bill.cancel();  // already as it should be: nothing to write
             continue;
         }
-        // Written while the lock is held, by key, in the batch; then the lock is let go.
-        // (A post of the walking cursor would re-read its rows after every bill.)
-        batch.ensure();
+        // Written through the locked cursor, in the batch: the lock stays taken until the
+        // batch is committed.
+        bill.setValue(QStringLiteral("Saldo"), fromMoney(balance));
+        bill.setValue(QStringLiteral("Dias"), dias);
+        batch.begin();
         try {
-            place.company->execute(QStringLiteral("UPDATE Duplicat SET Saldo = :saldo, Dias = :dias WHERE "
-                                                  "Filial = :f AND SISTEMA = :s AND Cod_Clifor = :c AND "
-                                                  "DUPLICATA = :d AND DATA_ENT = :e"),
-                                   {{"saldo", fromMoney(balance)},
-                                    {"dias", dias},
-                                    {"f", place.filial},
-                                    {"s", kClientSide},
-                                    {"c", client},
-                                    {"d", bills.value(QStringLiteral("DUPLICATA"))},
-                                    {"e", bills.value(QStringLiteral("DATA_ENT"))}});
+            bill.post();
         } catch (const store::Error& e) {
-            batch.pause();
+            bill.cancel();
+            endBatch();
             desktop::dialogs().messageDlg(e.text(), desktop::MsgKind::Error, desktop::Buttons::Ok);
+            continue;
         }
-        bills.cancel();
+        committing([&batch] { batch.written(); });
     }
-    batch.pause();
+    endBatch();
     return totals;
 }
 

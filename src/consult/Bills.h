@@ -65,11 +65,16 @@ struct BillTotals {
 };
 
 // The recompute pass over every bill of the client, in key order: each bill is locked
-// (the lock dialog while another workstation holds it), its balance and days late are
-// worked out from its balance-reducing settlements and written back. A settlement of a
-// kind missing from Histcc is reported ("Historico nao cadastrado: ") and not counted.
+// (the lock dialog while another workstation holds it), then its balance and days late are
+// worked out from its balance-reducing settlements as they stand once it is locked, and
+// written back through the lock, which stays taken until the write is committed. Bills are
+// committed many at a time, and before the operator is asked anything. A settlement of a
+// kind missing from Histcc is reported ("Historico nao cadastrado: ") and not counted; a
+// bill whose write fails is reported with the store's words and the pass goes on.
 // A bill whose lock the operator gives up is left as stored and the pass goes on; it
 // still counts in the totals, with the balance its settlements give.
+// A commit that fails stops the pass: store::Error "Os saldos de N duplicatas não foram
+// gravados: " followed by the store's words (the bills of earlier commits stay written).
 BillTotals recomputeBills(const BillsPlace& place, int client, const QDate& today);
 
 // The whole days from the due date to the payment (negative when paid early), as the pass

@@ -1,15 +1,18 @@
 #include "consult/MunicipalityCodes.h"
 
 #include <QHash>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "common/RecordLock.h"
 #include "common/ReferenceDatabase.h"
+#include "common/StoreError.h"
+#include "common/WriteBatch.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/Table.h"
-#include "store/Transaction.h"
 
 namespace consult {
 
@@ -49,48 +52,13 @@ QString text(const store::Table& t, const QString& field)
     return t.value(field).toString();
 }
 
-// Writes a run of updates in one transaction, let go whenever the operator is asked
-// something, so nothing of ours is held while he decides.
-class Batch {
-public:
-    explicit Batch(std::shared_ptr<store::Database> db) : db_(std::move(db)) {}
-    ~Batch()
-    {
-        try {
-            pause();
-        } catch (...) {
-        }
-    }
-    void ensure()
-    {
-        if (!tx_)
-            tx_.emplace(db_);
-    }
-    // One more row written: every 500 the batch is committed.
-    void written()
-    {
-        if (++pending_ >= 500)
-            pause();
-    }
-    void pause()
-    {
-        pending_ = 0;
-        if (tx_) {
-            try {
-                tx_->commit();
-            } catch (...) {
-                tx_.reset();  // undoes this batch
-                throw;
-            }
-            tx_.reset();
-        }
-    }
-
-private:
-    std::shared_ptr<store::Database> db_;
-    std::optional<store::Transaction> tx_;
-    int pending_ = 0;
-};
+// What stopped a run, in the words of whoever failed (the store, the reference server).
+QString reasonOf(const std::exception& e)
+{
+    if (const auto* reference = dynamic_cast<const common::ReferenceError*>(&e))
+        return reference->text();
+    return common::failureText(e);
+}
 
 }  // namespace
 
@@ -107,83 +75,109 @@ ImportCounts importReferenceLists(const std::shared_ptr<store::Database>& compan
                                   common::ReferenceDatabase& reference, CorrectionProgress& progress)
 {
     ImportCounts counts;
-    reference.connect();
+    // Each list's rows are counted as kept once their batch is committed.
+    ImportCounts pending;
+    common::WriteBatch batch(company);
+    batch.onEnd([&](bool kept) {
+        if (kept) {
+            counts.municipios += pending.municipios;
+            counts.estados += pending.estados;
+        } else {
+            counts.naoGravados += pending.municipios + pending.estados;
+        }
+        pending = {};
+    });
 
     store::Table munic(company, QStringLiteral("MUNIC.DB"));
-    munic.open();
-    const int total = reference.count(QStringLiteral("ZLV_MUNICIPIOS"));
-    progress.importing(0, total);
-    {
-        store::Transaction tx(company);
-        try {
-            int done = 0;
-            reference.forEachRow(
-                QStringLiteral("ZLV_MUNICIPIOS"),
-                {QStringLiteral("NOME_MUNIC"), QStringLiteral("COD_MUNIC"), QStringLiteral("COD_MUNIC_GIA_RS"),
-                 QStringLiteral("COD_MUNIC_DIPJ"), QStringLiteral("IN_FAIXA"), QStringLiteral("CO_CEP")},
-                [&](const QStringList& r) {
-                    const QString code = r[1].trimmed().left(width(munic, QStringLiteral("CoMunicipio")));
-                    if (munic.findKey({code})) {
-                        if (!common::EditaRegistro(munic)) {
-                            progress.importing(++done, total);
-                            return;
-                        }
-                    } else {
-                        munic.insert();
-                    }
-                    put(munic, QStringLiteral("CoCep"), r[5]);
-                    put(munic, QStringLiteral("CodMunRsGiaB"), r[2]);
-                    put(munic, QStringLiteral("CoMunicipio"), r[1]);
-                    put(munic, QStringLiteral("InFaixa"), r[4]);
-                    put(munic, QStringLiteral("NoMunicipio"), r[0]);
-                    put(munic, QStringLiteral("CodMunicDIPJ"), r[3]);
-                    munic.post();
-                    ++counts.municipios;
-                    progress.importing(++done, total);
-                });
-        } catch (...) {
-            if (common::entering(munic))
-                munic.cancel();
-            tx.commit();  // the rows already imported stay
-            throw;
-        }
-        tx.commit();
-    }
-
     store::Table uf(company, QStringLiteral("UF.DB"));
-    uf.open();
-    {
-        store::Transaction tx(company);
-        try {
-            reference.forEachRow(QStringLiteral("ZLV_UF"),
-                                 {QStringLiteral("SGUF"), QStringLiteral("COUF"), QStringLiteral("NOUF")},
-                                 [&](const QStringList& r) {
-                                     const QString coUf = r[1].trimmed();
-                                     const QString sgUf = r[0].trimmed().left(width(uf, QStringLiteral("SgUF")));
-                                     // By the state's code; else by its abbreviation, the key here.
-                                     const bool found = uf.locate({QStringLiteral("coUF")}, {coUf}) ||
-                                                        uf.findKey({sgUf});
-                                     if (found) {
-                                         if (!common::EditaRegistro(uf))
-                                             return;
-                                     } else {
-                                         uf.insert();
-                                     }
-                                     put(uf, QStringLiteral("coUF"), r[1]);
-                                     put(uf, QStringLiteral("NoUf"), r[2]);
-                                     put(uf, QStringLiteral("SgUF"), r[0]);
-                                     uf.post();
-                                     ++counts.estados;
-                                 });
-        } catch (...) {
-            if (common::entering(uf))
-                uf.cancel();
-            tx.commit();
-            throw;
-        }
-        tx.commit();
+    bool writing = false;  // a row's post under way
+    try {
+        reference.connect();
+        munic.open();
+        const int total = reference.count(QStringLiteral("ZLV_MUNICIPIOS"));
+        progress.importing(0, total);
+        int done = 0;
+        reference.forEachRow(
+            QStringLiteral("ZLV_MUNICIPIOS"),
+            {QStringLiteral("NOME_MUNIC"), QStringLiteral("COD_MUNIC"), QStringLiteral("COD_MUNIC_GIA_RS"),
+             QStringLiteral("COD_MUNIC_DIPJ"), QStringLiteral("IN_FAIXA"), QStringLiteral("CO_CEP")},
+            [&](const QStringList& r) {
+                const QString code = r[1].trimmed().left(width(munic, QStringLiteral("CoMunicipio")));
+                if (munic.findKey({code})) {
+                    if (!batch.edit(munic)) {
+                        progress.importing(++done, total);
+                        return;
+                    }
+                } else {
+                    munic.insert();
+                }
+                put(munic, QStringLiteral("CoCep"), r[5]);
+                put(munic, QStringLiteral("CodMunRsGiaB"), r[2]);
+                put(munic, QStringLiteral("CoMunicipio"), r[1]);
+                put(munic, QStringLiteral("InFaixa"), r[4]);
+                put(munic, QStringLiteral("NoMunicipio"), r[0]);
+                put(munic, QStringLiteral("CodMunicDIPJ"), r[3]);
+                batch.begin();
+                writing = true;
+                munic.post();
+                writing = false;
+                ++pending.municipios;
+                batch.written();
+                progress.importing(++done, total);
+            });
+
+        uf.open();
+        reference.forEachRow(QStringLiteral("ZLV_UF"),
+                             {QStringLiteral("SGUF"), QStringLiteral("COUF"), QStringLiteral("NOUF")},
+                             [&](const QStringList& r) {
+                                 const QString coUf = r[1].trimmed();
+                                 const QString sgUf = r[0].trimmed().left(width(uf, QStringLiteral("SgUF")));
+                                 // By the state's code; else by its abbreviation, the key here.
+                                 const bool found =
+                                     uf.locate({QStringLiteral("coUF")}, {coUf}) || uf.findKey({sgUf});
+                                 if (found) {
+                                     if (!batch.edit(uf))
+                                         return;
+                                 } else {
+                                     uf.insert();
+                                 }
+                                 put(uf, QStringLiteral("coUF"), r[1]);
+                                 put(uf, QStringLiteral("NoUf"), r[2]);
+                                 put(uf, QStringLiteral("SgUF"), r[0]);
+                                 batch.begin();
+                                 writing = true;
+                                 uf.post();
+                                 writing = false;
+                                 ++pending.estados;
+                                 batch.written();
+                             });
+    } catch (const std::exception& e) {
+        for (store::Table* t : {&munic, &uf})
+            if (t->isOpen() && common::entering(*t))
+                t->cancel();
+        counts.failure = reasonOf(e);
+        if (writing)
+            ++counts.naoGravados;
+    }
+    // What was written stays: the batch in hand is committed, and told when it is not.
+    try {
+        batch.end();
+    } catch (const std::exception& e) {
+        if (counts.failure.isEmpty())
+            counts.failure = reasonOf(e);
     }
     return counts;
+}
+
+QString importFailureText(const ImportCounts& counts)
+{
+    if (counts.municipios + counts.estados + counts.naoGravados == 0)
+        return counts.failure;
+    return QStringLiteral("%1 municípios e %2 estados importados; %3 não gravados: %4")
+        .arg(counts.municipios)
+        .arg(counts.estados)
+        .arg(counts.naoGravados)
+        .arg(counts.failure);
 }
 
 CorrectionCounts correctMunicipalityCodes(const std::shared_ptr<store::Database>& company,
@@ -226,14 +220,6 @@ CorrectionCounts correctMunicipalityCodes(const std::shared_ptr<store::Database>
         return *found;
     };
 
-    CorrectionCounts counts;
-    store::Table clifor(company, kClifor);
-    clifor.open();
-    const int total = static_cast<int>(clifor.recordCount());
-    int done = 0;
-    progress.clients(0, total);
-    Batch batch(company);
-
     struct Address {
         const char* state;
         const char* city;
@@ -244,53 +230,124 @@ CorrectionCounts correctMunicipalityCodes(const std::shared_ptr<store::Database>
         {"ESTADO", "CIDADE", "CodMunicipio", &CorrectionCounts::principal},
         {"EST_ENT", "CID_ENT", "CodMuniEnt", &CorrectionCounts::entrega},
     };
+    // The code an address of the cursor's row should have, when it has not got it.
+    auto correction = [&](const store::Table& t, const Address& a) -> std::optional<QString> {
+        const QString codeField = QString::fromLatin1(a.code);
+        const std::optional<QString> code =
+            codeFor(text(t, QString::fromLatin1(a.state)), text(t, QString::fromLatin1(a.city)));
+        if (!code || (text(t, codeField) == *code && !t.isNull(codeField)))
+            return std::nullopt;
+        return code;
+    };
 
-    for (clifor.first(); !clifor.eof(); clifor.next()) {
-        if (progress.stopRequested()) {
-            counts.stopped = true;
-            break;
+    CorrectionCounts counts;
+    // The clients of a batch are counted as corrected once it is committed.
+    CorrectionCounts pending;
+    common::WriteBatch batch(company);
+    batch.onEnd([&](bool kept) {
+        if (kept) {
+            counts.clientes += pending.clientes;
+            counts.principal += pending.principal;
+            counts.entrega += pending.entrega;
+        } else {
+            counts.naoGravados += pending.clientes;
         }
-        bool held = false;
-        for (const Address& a : addresses) {
-            const QString codeField = QString::fromLatin1(a.code);
-            const std::optional<QString> code =
-                codeFor(text(clifor, QString::fromLatin1(a.state)), text(clifor, QString::fromLatin1(a.city)));
+        pending = {};
+    });
+
+    // One cursor walks the register; the other stands on the client in hand, locks it and
+    // writes it (a post of the walking cursor would make it read its next block again after
+    // every client).
+    store::Table clifor(company, kClifor);
+    clifor.open();
+    store::Table client(company, kClifor);
+    client.open();
+    const int total = static_cast<int>(clifor.recordCount());
+    int done = 0;
+    progress.clients(0, total);
+
+    bool writing = false;  // a client's post under way
+    try {
+        for (clifor.first(); !clifor.eof(); clifor.next()) {
+            if (progress.stopRequested()) {
+                counts.stopped = true;
+                break;
+            }
             // A code already right needs no lock and no write.
-            if (!code || (text(clifor, codeField) == *code && !clifor.isNull(codeField)))
+            std::vector<const Address*> due;
+            for (const Address& a : addresses)
+                if (correction(clifor, a))
+                    due.push_back(&a);
+            if (due.empty() ||
+                !client.findKey({clifor.value(QStringLiteral("Filial")), clifor.value(QStringLiteral("Cod_Clifor"))})) {
+                progress.clients(++done, total);
                 continue;
-            if (!held) {
-                try {
-                    clifor.edit();
+            }
+            // Asked once for each address while another workstation holds the client: one
+            // let go keeps its code.
+            std::vector<const Address*> letGo;
+            bool held = false;
+            for (const Address* a : due) {
+                if (batch.edit(client)) {
                     held = true;
-                } catch (const store::Error& e) {
-                    if (e.kind() != store::Error::Kind::RecordLocked)
-                        throw;
-                    batch.pause();
-                    held = common::EditaRegistro(clifor);
+                    break;
                 }
-                if (!held) {
-                    ++counts.skipped;
+                letGo.push_back(a);
+                ++counts.skipped;
+            }
+            if (!held) {
+                progress.clients(++done, total);
+                continue;
+            }
+            // The codes as the client stands now that it is ours: another workstation may
+            // have changed the address since it was read.
+            CorrectionCounts written;
+            for (const Address& a : addresses) {
+                if (std::find(letGo.begin(), letGo.end(), &a) != letGo.end())
                     continue;
+                if (const std::optional<QString> code = correction(client, a)) {
+                    client.setValue(QString::fromLatin1(a.code), *code);
+                    ++(written.*a.written);
                 }
             }
-            // Written by key while the lock is held, in the batch; a post of the walking
-            // cursor would read its block again after every client.
-            batch.ensure();
-            company->execute(QStringLiteral("UPDATE clifor SET ") + codeField +
-                                 QStringLiteral(" = :code WHERE Filial = :f AND Cod_Clifor = :c"),
-                             {{QStringLiteral("code"), *code},
-                              {QStringLiteral("f"), clifor.value(QStringLiteral("Filial"))},
-                              {QStringLiteral("c"), clifor.value(QStringLiteral("Cod_Clifor"))}});
-            ++(counts.*a.written);
-        }
-        if (held) {
+            if (written.principal + written.entrega == 0) {
+                client.cancel();
+                progress.clients(++done, total);
+                continue;
+            }
+            batch.begin();
+            writing = true;
+            client.post();
+            writing = false;
+            ++pending.clientes;
+            pending.principal += written.principal;
+            pending.entrega += written.entrega;
             batch.written();
-            clifor.cancel();  // lets the lock go; the row was written by key
+            progress.clients(++done, total);
         }
-        progress.clients(++done, total);
+    } catch (const std::exception& e) {
+        if (common::entering(client))
+            client.cancel();
+        counts.failure = reasonOf(e);
+        if (writing)
+            ++counts.naoGravados;
     }
-    batch.pause();
+    // What was written stays: the batch in hand is committed, and told when it is not.
+    try {
+        batch.end();
+    } catch (const std::exception& e) {
+        if (counts.failure.isEmpty())
+            counts.failure = reasonOf(e);
+    }
     return counts;
+}
+
+QString correctionFailureText(const CorrectionCounts& counts)
+{
+    return QStringLiteral("%1 clientes corrigidos; %2 não gravados: %3")
+        .arg(counts.clientes)
+        .arg(counts.naoGravados)
+        .arg(counts.failure);
 }
 
 }  // namespace consult

@@ -2,9 +2,12 @@
 
 #include <limits>
 
+#include "common/ActivityLog.h"
 #include "desktop/Numbers.h"
 #include "store/Database.h"
 #include "store/Query.h"
+#include "store/Table.h"
+#include "store/Transaction.h"
 
 namespace contacts {
 
@@ -33,6 +36,17 @@ QString addressLogText(const QString& kind, int client, int code, const AddressF
            QStringLiteral(" |Rua: ") + f.street + QStringLiteral("|Num: ") + f.number + QStringLiteral("|Cidade: ") +
            f.city + QStringLiteral("|Cod Munic.: ") + f.municipality + QStringLiteral("|UF: ") + f.state +
            QStringLiteral("|Cep: ") + f.postalCode;
+}
+
+void deleteAddress(store::Table& addresses, const AddressLogSource& by, const AddressFields& shown)
+{
+    const int client = addresses.value(QStringLiteral("Cod_Clifor")).toInt();
+    const int code = addresses.value(QStringLiteral("Codigo")).toInt();
+    const QString text = addressLogText(QStringLiteral("X"), client, code, shown);
+    store::Transaction tx(addresses.database());
+    addresses.remove();
+    common::writeActivityLog(by.filial, by.janela, QStringLiteral("X"), by.usuario, QString(), text);
+    tx.commit();
 }
 
 AddressClientList::AddressClientList(std::shared_ptr<store::Database> clients, int filial)

@@ -7,7 +7,8 @@
 
 namespace store {
 class Database;
-}
+class Table;
+}  // namespace store
 
 namespace contacts {
 
@@ -27,6 +28,21 @@ struct AddressFields {
 };
 // The activity-log text of an address added ("I"), changed ("E") or deleted ("X").
 QString addressLogText(const QString& kind, int client, int code, const AddressFields& fields);
+
+// Who changes an address, for its activity-log entry: the branch, the window's name and
+// the operator.
+struct AddressLogSource {
+    int filial = 0;
+    QString janela;
+    QString usuario;
+};
+
+// Deletes the address `addresses` stands on and writes its activity-log entry ("X", with
+// the fields as shown) in one transaction of the company's database, which holds the log
+// too: both are written or neither. The delete takes the record's lock; an address another
+// workstation holds, or a log the store refuses, throws a store error with nothing deleted
+// and nothing logged.
+void deleteAddress(store::Table& addresses, const AddressLogSource& by, const AddressFields& shown);
 
 // The branch's clients and suppliers (CLIFOR.DB) as the address window lists them:
 // "Código" and "Nome", in code order (column 0) or name order (column 1).

@@ -1,7 +1,9 @@
 #include "contacts/ClientEmails.h"
 
+#include "common/RecordLock.h"
 #include "store/Database.h"
 #include "store/Query.h"
+#include "store/Table.h"
 
 namespace contacts {
 
@@ -25,19 +27,43 @@ int nextEmailOrder(const std::shared_ptr<store::Database>& db, int filial, int c
     return last.isNull() ? 1 : last.toInt() + 1;
 }
 
-QString copyEmailToRegister(const std::shared_ptr<store::Database>& clientDb, int filial, int client,
-                            const QString& kind, const QString& email)
+RegisterCopyResult copyEmailToRegister(const std::shared_ptr<store::Database>& clientDb, int filial, int client,
+                                       const QString& kind, const QString& email,
+                                       const RegisterEmailBox& heldByRegister)
 {
     const QString kept = email.left(kRegisterEmailWidth);
     if (kind != QLatin1String(kClientEmailKind) || kept.isEmpty())
         return {};
-    // One statement: the e-mail is written only where the register still has none.
-    const qint64 written = clientDb->execute(QStringLiteral("UPDATE CLIFOR SET E_Mail = :email WHERE Filial = :filial "
-                                                            "AND Cod_Clifor = :cliente AND E_Mail IS NULL"),
-                                             {{QStringLiteral("email"), kept},
-                                              {QStringLiteral("filial"), filial},
-                                              {QStringLiteral("cliente"), client}});
-    return written > 0 ? kept : QString();
+    if (heldByRegister)
+        return heldByRegister(kept) ? RegisterCopyResult{RegisterCopy::Written, kept} : RegisterCopyResult{};
+    const QString column = QStringLiteral("E_Mail");
+    store::Table clifor(clientDb, QStringLiteral("CLIFOR.DB"));
+    clifor.open();
+    if (!clifor.findKey({filial, client}) || !clifor.value(column).toString().isEmpty())
+        return {};
+    // Another workstation changing the client would write its own boxes over the address.
+    if (!common::EditaRegistro(clifor))
+        return {RegisterCopy::Held, QString()};
+    try {
+        // The edit read the row again: an e-mail written meanwhile elsewhere stays.
+        if (!clifor.value(column).toString().isEmpty()) {
+            clifor.cancel();
+            return {};
+        }
+        clifor.setValue(column, kept);
+        clifor.post();
+    } catch (...) {
+        if (common::entering(clifor))
+            clifor.cancel();
+        throw;
+    }
+    return {RegisterCopy::Written, kept};
+}
+
+QString registerHeldMessage()
+{
+    return QStringLiteral("O email não foi adicionado ao cadastro do cliente: outro usuário está alterando este "
+                          "cliente.");
 }
 
 ClientEmailList::ClientEmailList(std::shared_ptr<store::Database> db, int filial, int client)

@@ -7,49 +7,52 @@
 
 namespace paradox {
 
-QString importCommandHelp()
+desktop::CommandSpec importCommandSpec()
 {
-    return QStringLiteral(
-        "  import-paradox ORIGEM [--into PASTA] [--replace] [--catalogue PASTA_DO_SISTEMA]\n"
-        "                      importa as tabelas Paradox (.DB, .MB) da pasta ORIGEM para a pasta de\n"
-        "                      dados (padrão: a pasta de dados configurada); --replace substitui os\n"
-        "                      registros de tabelas que já têm dados; --catalogue importa o catálogo\n"
-        "                      Empresa.db da pasta do sistema e a pasta de cada empresa, lida sob ORIGEM\n");
+    desktop::CommandSpec s;
+    s.name = QStringLiteral("import-paradox");
+    s.summary = QStringLiteral(
+        "importa as tabelas Paradox (.DB, .MB) da pasta ORIGEM para a pasta de dados (padrão: a pasta "
+        "de dados configurada); --replace substitui os registros de tabelas que já têm dados; "
+        "--catalogue importa o catálogo Empresa.db da pasta do sistema e a pasta de cada empresa, lida "
+        "sob ORIGEM. Termina com 0 quando todas as linhas vieram, 1 quando alguma foi recusada.");
+    s.arguments = {{QStringLiteral("ORIGEM"),
+                    QStringLiteral("a pasta das tabelas (com --catalogue, a raiz do disco antigo)")}};
+    s.options = {
+        {QStringLiteral("into"), QStringLiteral("PASTA"), QStringLiteral("a pasta de dados que recebe as tabelas")},
+        {QStringLiteral("replace"), {}, QStringLiteral("substitui os registros de tabelas que já têm dados")},
+        {QStringLiteral("catalogue"), QStringLiteral("PASTA_DO_SISTEMA"),
+         QStringLiteral("importa o catálogo Empresa.db dessa pasta e a pasta de cada empresa")},
+    };
+    return s;
 }
 
 int runImportCommand(const QStringList& args, const CommandEnvironment& env)
 {
-    QString source, into, catalogue;
-    bool replace = false;
+    const desktop::CommandSpec spec = importCommandSpec();
     auto usage = [&](const QString& why) {
-        env.err(QStringLiteral("vocalvenda import-paradox: %1").arg(why));
-        env.err(QStringLiteral("Uso: vocalvenda import-paradox ORIGEM [--into PASTA] [--replace] [--catalogue PASTA_DO_SISTEMA]"));
+        for (const QString& line : spec.refusal(why))
+            env.err(line);
         return 2;
     };
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&](QString& to) {
-            if (i + 1 >= args.size() || args[i + 1].isEmpty())
-                return false;
-            to = args[++i];
-            return true;
-        };
-        if (a == QLatin1String("--into")) {
-            if (!value(into))
-                return usage(QStringLiteral("a opção --into precisa de uma pasta"));
-        } else if (a == QLatin1String("--catalogue")) {
-            if (!value(catalogue))
-                return usage(QStringLiteral("a opção --catalogue precisa de uma pasta"));
-        } else if (a == QLatin1String("--replace")) {
-            replace = true;
-        } else if (a.startsWith(QLatin1Char('-'))) {
-            return usage(QStringLiteral("opção desconhecida: %1").arg(a));
-        } else if (source.isEmpty()) {
-            source = a;
-        } else {
-            return usage(QStringLiteral("argumento a mais: %1").arg(a));
-        }
+    const desktop::CommandWords words(spec, args);
+    if (words.helpAsked()) {
+        QString help = spec.help();
+        help.chop(1);  // the last line's end
+        for (const QString& line : help.split(QLatin1Char('\n')))
+            env.out(line);
+        return 0;
     }
+    if (!words.error().isEmpty())
+        return usage(words.error());
+    const QString source = words.arguments().value(0);
+    const QString into = words.value(QStringLiteral("into"));
+    const QString catalogue = words.value(QStringLiteral("catalogue"));
+    const bool replace = words.isSet(QStringLiteral("replace"));
+    if (words.isSet(QStringLiteral("into")) && into.isEmpty())
+        return usage(QStringLiteral("a opção --into precisa de uma pasta"));
+    if (words.isSet(QStringLiteral("catalogue")) && catalogue.isEmpty())
+        return usage(QStringLiteral("a opção --catalogue precisa de uma pasta"));
     if (source.isEmpty())
         return usage(QStringLiteral("falta a pasta de origem"));
     if (!catalogue.isEmpty() && !into.isEmpty())

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "desktop/CommandLine.h"
+
 namespace paradox {
 
 struct CommandEnvironment {
@@ -23,7 +25,7 @@ struct CommandEnvironment {
 
 int runImportCommand(const QStringList& args, const CommandEnvironment& env);
 
-// The lines of the program's --help for the command.
-QString importCommandHelp();
+// The command's words and help.
+desktop::CommandSpec importCommandSpec();
 
 }  // namespace paradox

@@ -4,11 +4,16 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iconv.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 extern "C" {
 #include <paradox.h>
 }
@@ -115,12 +120,31 @@ ParadoxType typeOf(char t)
     }
 }
 
-void collectError(pxdoc_t*, int level, const char* msg, void* data)
+// What identifies a file's contents as last written: a write changes the size or the
+// modification time, and always the change time; a file copied over it is another inode.
+struct FileState {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified = 0;  // nanoseconds
+    qint64 changed = 0;   // nanoseconds
+    bool operator==(const FileState&) const = default;
+};
+
+FileState stateOf(const QString& path)
 {
-    if (level == PX_Warning || !data)
-        return;
-    auto* last = static_cast<QString*>(data);
-    *last = QString::fromLocal8Bit(msg).trimmed();
+    FileState s;
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    s.exists = true;
+    s.device = quint64(st.st_dev);
+    s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return s;
 }
 
 QString withoutTrailingNuls(const char* s, int max)
@@ -176,12 +200,70 @@ QString findFileIgnoringCase(const QString& dir, const QString& fileName)
     return {};
 }
 
+struct ParadoxFile::Doc {
+    pxdoc_t* px = nullptr;
+    QString lastError;
+    FILE* memo = nullptr;
+    pxstream_t memoStream{};
+    // Reads that came back shorter than asked since the flags were last cleared.
+    bool shortTableRead = false;
+    bool shortMemoRead = false;
+    FileState tableState;
+    FileState memoState;
+    ~Doc()
+    {
+        if (px) {
+            PX_close(px);
+            PX_delete(px);
+        }
+        if (memo)
+            std::fclose(memo);
+    }
+};
+
+namespace {
+
+ParadoxFile::Doc* docOf(pxdoc_t* px)
+{
+    return px ? static_cast<ParadoxFile::Doc*>(px->errorhandler_user_data) : nullptr;
+}
+
+void collectError(pxdoc_t*, int level, const char* msg, void* data)
+{
+    if (level == PX_Warning || !data)
+        return;
+    static_cast<ParadoxFile::Doc*>(data)->lastError = QString::fromLocal8Bit(msg).trimmed();
+}
+
+// pxlib takes what its read callbacks return at their word: the table's blocks are read
+// into a cache without looking at the count, and the memo reader only checks for a
+// negative one. A short read is therefore noted here (and checked after every row and
+// memo) and answered with -1, which the library's own checks take as a failed read.
+constexpr size_t kShortRead = static_cast<size_t>(-1);
+
+size_t tableRead(pxdoc_t* px, pxstream_t* s, size_t n, void* buffer)
+{
+    const size_t got = std::fread(buffer, 1, n, s->s.fp);
+    if (got == n)
+        return got;
+    if (ParadoxFile::Doc* doc = docOf(px))
+        doc->shortTableRead = true;
+    return kShortRead;
+}
+
+}  // namespace
+
 // The memo file is read through pxlib's blob reader over a plain file stream of ours:
 // the library's own way of opening a memo file walks every block of it first and, in the
 // build Debian ships, overruns its stack doing so (the process aborts).
-static size_t memoRead(pxblob_t*, pxstream_t* s, size_t n, void* buffer)
+static size_t memoRead(pxblob_t* blob, pxstream_t* s, size_t n, void* buffer)
 {
-    return std::fread(buffer, 1, n, s->s.fp);
+    const size_t got = std::fread(buffer, 1, n, s->s.fp);
+    if (got == n)
+        return got;
+    if (ParadoxFile::Doc* doc = docOf(blob ? blob->pxdoc : nullptr))
+        doc->shortMemoRead = true;
+    return kShortRead;
 }
 
 static int memoSeek(pxblob_t*, pxstream_t* s, long offset, int whence)
@@ -194,26 +276,15 @@ static long memoTell(pxblob_t*, pxstream_t* s)
     return std::ftell(s->s.fp);
 }
 
-struct ParadoxFile::Doc {
-    pxdoc_t* px = nullptr;
-    QString lastError;
-    FILE* memo = nullptr;
-    pxstream_t memoStream{};
-    ~Doc()
-    {
-        if (px) {
-            PX_close(px);
-            PX_delete(px);
-        }
-        if (memo)
-            std::fclose(memo);
-    }
-};
-
 ParadoxFile::ParadoxFile(const QString& path) : path_(path), doc_(std::make_unique<Doc>())
 {
     bootOnce();
-    doc_->px = PX_new3(collectError, nullptr, nullptr, nullptr, &doc_->lastError);
+    const QFileInfo info(path);
+    memoPath_ = findFileIgnoringCase(info.absolutePath(), info.completeBaseName() + QStringLiteral(".MB"));
+    // Taken before anything is read: what is read afterwards is checked against it.
+    doc_->tableState = stateOf(path);
+    doc_->memoState = stateOf(memoPath_);
+    doc_->px = PX_new3(collectError, nullptr, nullptr, nullptr, doc_.get());
     if (!doc_->px)
         throw ParadoxError(QStringLiteral("%1: sem memória para abrir a tabela").arg(path));
     const QByteArray local = QFile::encodeName(path);
@@ -221,8 +292,20 @@ ParadoxFile::ParadoxFile(const QString& path) : path_(path), doc_(std::make_uniq
         const QString why = doc_->lastError.isEmpty() ? QStringLiteral("não é uma tabela Paradox") : doc_->lastError;
         throw ParadoxError(QStringLiteral("%1: %2").arg(path, why));
     }
-    const QFileInfo info(path);
-    memoPath_ = findFileIgnoringCase(info.absolutePath(), info.completeBaseName() + QStringLiteral(".MB"));
+    // A table file is its header followed by whole blocks; one shorter than its header
+    // says was cut (a copy interrupted, a full disk), and its last rows are not there.
+    const pxhead_t* head = doc_->px->px_head;
+    if (head && (head->px_filetype == pxfFileTypIndexDB || head->px_filetype == pxfFileTypNonIndexDB)) {
+        const qint64 expected =
+            qint64(head->px_headersize) + qint64(head->px_fileblocks) * qint64(head->px_maxtablesize) * 0x400;
+        if (doc_->tableState.size < expected)
+            throw ParadoxError(QStringLiteral("%1: arquivo incompleto: tem %2 bytes e o cabeçalho indica %3")
+                                   .arg(path)
+                                   .arg(doc_->tableState.size)
+                                   .arg(expected));
+    }
+    // From here every read of the table goes through tableRead, which notes short reads.
+    doc_->px->px_stream->read = tableRead;
     if (!memoPath_.isEmpty()) {
         doc_->memo = std::fopen(QFile::encodeName(memoPath_).constData(), "rb");
         if (!doc_->memo)
@@ -270,20 +353,35 @@ int ParadoxFile::codePage() const
 QVariantList ParadoxFile::row(int row)
 {
     doc_->lastError.clear();
+    doc_->shortTableRead = false;
+    doc_->shortMemoRead = false;
     if (!PX_get_record(doc_->px, row, record_.data())) {
         throw ParadoxError(QStringLiteral("%1: registro %2 ilegível%3")
                                .arg(path_)
                                .arg(row + 1)
                                .arg(doc_->lastError.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(doc_->lastError)));
     }
+    if (doc_->shortTableRead)
+        throw ParadoxError(QStringLiteral("%1: arquivo incompleto ou danificado: o registro %2 passa do fim do arquivo")
+                               .arg(path_)
+                               .arg(row + 1));
     QVariantList out;
     out.reserve(fields_.size());
     for (int i = 0; i < fields_.size(); ++i)
-        out.append(value(i, record_.data() + offsets_[i]));
+        out.append(value(i, record_.data() + offsets_[i], row));
     return out;
 }
 
-QVariant ParadoxFile::value(int field, char* data)
+QString ParadoxFile::changedSinceOpen() const
+{
+    if (stateOf(path_) != doc_->tableState)
+        return path_;
+    if (!memoPath_.isEmpty() && stateOf(memoPath_) != doc_->memoState)
+        return memoPath_;
+    return {};
+}
+
+QVariant ParadoxFile::value(int field, char* data, int row)
 {
     pxdoc_t* px = doc_->px;
     const ParadoxField& f = fields_[field];
@@ -371,10 +469,19 @@ QVariant ParadoxFile::value(int field, char* data)
         int size = 0;
         const int got = f.type == ParadoxType::Graphic ? PX_get_data_graphic(px, data, len, &mod, &size, &v)
                                                        : PX_get_data_blob(px, data, len, &mod, &size, &v);
+        if (doc_->shortMemoRead || doc_->shortTableRead) {
+            if (v)
+                px->free(px, v);
+            throw ParadoxError(QStringLiteral("%1: arquivo de memos incompleto ou danificado: o campo %2 do registro %3 "
+                                              "passa do fim do arquivo")
+                                   .arg(memoPath_.isEmpty() ? path_ : memoPath_, f.name)
+                                   .arg(row + 1));
+        }
         if (got < 0)
-            throw ParadoxError(QStringLiteral("%1: campo %2 ilegível%3")
-                                   .arg(path_, f.name,
-                                        doc_->lastError.isEmpty() ? QString()
+            throw ParadoxError(QStringLiteral("%1: campo %2 do registro %3 ilegível%4")
+                                   .arg(path_, f.name)
+                                   .arg(row + 1)
+                                   .arg(doc_->lastError.isEmpty() ? QString()
                                                                   : QStringLiteral(" (%1)").arg(doc_->lastError)));
         if (got == 0 || !v || size <= 0) {
             if (v)
@@ -400,6 +507,95 @@ QVariant ParadoxFile::value(int field, char* data)
     }
     case ParadoxType::Unknown:
         break;
+    }
+    return {};
+}
+
+OpenForWriting OpenForWriting::scan(const QStringList& files)
+{
+    OpenForWriting out;
+    QSet<QPair<quint64, quint64>> wanted;
+    for (const QString& f : files) {
+        const FileState s = stateOf(f);
+        if (s.exists)
+            wanted.insert({s.device, s.inode});
+    }
+    if (wanted.isEmpty())
+        return out;
+    // Plain directory reads: /proc holds every process's descriptors, and QDir would
+    // look at each entry once more to classify it.
+    auto entries = [](const QByteArray& dir) {
+        QList<QByteArray> names;
+        if (DIR* d = ::opendir(dir.constData())) {
+            while (const dirent* e = ::readdir(d))
+                if (e->d_name[0] >= '0' && e->d_name[0] <= '9')
+                    names << QByteArray(e->d_name);
+            ::closedir(d);
+        }
+        return names;
+    };
+    const QByteArray self = QByteArray::number(::getpid());
+    for (const QByteArray& pid : entries("/proc")) {
+        if (pid == self)
+            continue;
+        const QByteArray process = "/proc/" + pid;
+        for (const QByteArray& fd : entries(process + "/fd")) {
+            struct stat st {};
+            if (::stat((process + "/fd/" + fd).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            const QPair<quint64, quint64> id{quint64(st.st_dev), quint64(st.st_ino)};
+            if (!wanted.contains(id))
+                continue;
+            // "flags:\t0100002": the open flags in octal; the two lowest bits are the access mode.
+            QFile info(QString::fromLatin1(process + "/fdinfo/" + fd));
+            if (!info.open(QIODevice::ReadOnly))
+                continue;
+            bool writing = false;
+            for (const QByteArray& line : info.readAll().split('\n')) {
+                if (!line.startsWith("flags:"))
+                    continue;
+                bool ok = false;
+                const int flags = line.mid(6).trimmed().toInt(&ok, 8);
+                writing = ok && (flags & O_ACCMODE) != O_RDONLY;
+                break;
+            }
+            if (!writing)
+                continue;
+            QFile comm(QString::fromLatin1(process + "/comm"));
+            const QString name =
+                comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+            out.holders_.insert(id, QStringLiteral("%1 (processo %2)")
+                                        .arg(name.isEmpty() ? QStringLiteral("?") : name, QString::fromLatin1(pid)));
+        }
+    }
+    return out;
+}
+
+QString OpenForWriting::holder(const QString& path) const
+{
+    const FileState s = stateOf(path);
+    if (!s.exists)
+        return {};
+    return holders_.value({s.device, s.inode});
+}
+
+QString tableInUse(const QString& tablePath, const OpenForWriting& writers)
+{
+    const QFileInfo info(tablePath);
+    const QString base = info.completeBaseName();
+    const QString lock = findFileIgnoringCase(info.absolutePath(), base + QStringLiteral(".LCK"));
+    if (!lock.isEmpty())
+        return QStringLiteral("a tabela está aberta em outro programa: há o arquivo de bloqueio %1 (feche o sistema "
+                              "antigo; se nenhum programa estiver usando a tabela, apague esse arquivo)")
+            .arg(QDir::toNativeSeparators(lock));
+    const QString memo = findFileIgnoringCase(info.absolutePath(), base + QStringLiteral(".MB"));
+    for (const QString& file : {tablePath, memo}) {
+        if (file.isEmpty())
+            continue;
+        const QString who = writers.holder(file);
+        if (!who.isEmpty())
+            return QStringLiteral("o arquivo %1 está aberto para gravação por %2 (feche o sistema antigo)")
+                .arg(QDir::toNativeSeparators(file), who);
     }
     return {};
 }

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
@@ -29,17 +31,105 @@ namespace {
 // written again row by row, so only the offending rows are left out.
 constexpr int kBlockRows = 500;
 
+// A value the program gives a column when a row is entered without one, kept per branch
+// in the company parameters (ParametrosEmpresa, in the same data directory).
+struct ProgramDefault {
+    const char* table;
+    const char* column;
+    const char* parameter;
+    const char* branchColumn;  // the row's column naming its branch
+    const char* meaning;       // for the report
+};
+
+// A client added in the register gets the company's default country in its country box.
+const ProgramDefault kProgramDefaults[] = {
+    {"CLIFOR", "Cod_Pais", "CodPaisPadraoCadClifor", "Filial", "país padrão da empresa"},
+};
+
+// The table the defaults are read from: imported first when a folder brings it.
+const char* const kParametersTable = "ParametrosEmpresa";
+
+const ProgramDefault* programDefault(const QString& table, const QString& column)
+{
+    const QString canonical = store::TableDef::canonicalName(table);
+    for (const ProgramDefault& d : kProgramDefaults)
+        if (store::TableDef::canonicalName(QString::fromLatin1(d.table)) == canonical &&
+            column.compare(QLatin1String(d.column), Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+// The parameter's text per branch, as the program reads it: the first row of that name
+// in parameter-number order; branches whose text is blank have none.
+QHash<qint64, QString> parameterByBranch(const std::shared_ptr<store::Database>& db, const QString& parameter)
+{
+    QHash<qint64, QString> out;
+    if (!db->tableExists(QString::fromLatin1(kParametersTable)))
+        return out;
+    store::Query q(db, QStringLiteral("SELECT filial, ValorStr FROM ParametrosEmpresa WHERE NomeParametro = :nome "
+                                      "ORDER BY filial, CodParametro"));
+    q.bind(QStringLiteral(":nome"), parameter);
+    q.exec();
+    QSet<qint64> seen;
+    for (; !q.eof(); q.next()) {
+        const qint64 branch = q.value(0).toLongLong();
+        if (seen.contains(branch))
+            continue;
+        seen.insert(branch);
+        const QString text = q.value(1).toString().trimmed();
+        if (!text.isEmpty())
+            out.insert(branch, text);
+    }
+    return out;
+}
+
+bool isBlank(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    return v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty();
+}
+
+QString rowCountText(qint64 n)
+{
+    return n == 1 ? QStringLiteral("1 registro") : QStringLiteral("%1 registros").arg(n);
+}
+
 // A row ready to be written, or why it cannot be.
 struct PreparedRow {
     qint64 number = 0;
     QVariantMap params;
+    QList<QPair<int, QString>> fills;  // (fill, value written; empty: left blank)
 };
 
 // Where each column of the file goes.
 struct ColumnPlan {
-    int sourceField = -1;
+    int sourceField = -1;  // -1: the file has no such column
     const store::FieldDef* target = nullptr;
     QString param;
+    bool key = false;
+    int fill = -1;  // a required column: its FillPlan
+};
+
+// A required column and what goes into it where a row has it blank.
+struct FillPlan {
+    QString column;
+    bool inFile = true;
+    const ProgramDefault* programDefault = nullptr;
+    int branchField = -1;  // the file's field naming the row's branch
+    QHash<qint64, QString> byBranch;
+    bool keepsBlank = false;  // a text column: a blank is kept as it was
+    // Counted over the rows written.
+    QMap<QString, qint64> filled;
+    qint64 keptBlank = 0;
+
+    QString defaultFor(const QVariantList& values) const
+    {
+        if (!programDefault || branchField < 0)
+            return {};
+        const QVariant branch = values.value(branchField);
+        return isBlank(branch) ? QString() : byBranch.value(branch.toLongLong());
+    }
 };
 
 QString displayPath(const QString& dir)
@@ -109,8 +199,8 @@ qint64 highest(const std::shared_ptr<store::Database>& db, const QString& sqlNam
 class TableImport {
 public:
     TableImport(const QString& filePath, const QString& targetDir, const ImportOptions& options,
-                ImportSummary& summary)
-        : path_(filePath), options_(options), summary_(summary)
+                const OpenForWriting& writers, ImportSummary& summary)
+        : path_(filePath), options_(options), writers_(writers), summary_(summary)
     {
         out_.table = QFileInfo(filePath).fileName();
         out_.targetDir = targetDir;
@@ -137,6 +227,7 @@ private:
         out_.status = TableOutcome::Status::Failed;
         out_.note = why;
         out_.written = 0;
+        out_.filledColumns.clear();
         // Nothing of the table was kept: its rows are not counted as rejected one by one.
         while (!summary_.rejections.isEmpty() && rejectedHere_ > 0) {
             summary_.rejections.removeLast();
@@ -147,49 +238,22 @@ private:
 
     void write()
     {
+        // Another program using the table may be writing it: not a row of it is read.
+        const QString inUse = tableInUse(path_, writers_);
+        if (!inUse.isEmpty()) {
+            out_.status = TableOutcome::Status::Refused;
+            out_.note = inUse;
+            return;
+        }
         ParadoxFile file(path_);
         auto db = store::Database::open(out_.targetDir);
         const QString name = QFileInfo(path_).completeBaseName();
         db->createTable(name);
         def_ = db->definition(name);
         const QString sqlName = def_.sqlName();
-
-        // Columns: those of the file the table has, in the file's order.
-        QStringList columns, params;
-        QSet<QString> used;
-        for (int i = 0; i < file.fields().size(); ++i) {
-            const ParadoxField& pf = file.fields()[i];
-            const store::FieldDef* f = def_.field(pf.name.trimmed());
-            if (!f || used.contains(f->name.toLower())) {
-                out_.skippedColumns << pf.name;
-                continue;
-            }
-            used.insert(f->name.toLower());
-            ColumnPlan c;
-            c.sourceField = i;
-            c.target = f;
-            c.param = QStringLiteral("p%1").arg(plan_.size());
-            plan_.append(c);
-        }
-        // An autoincrement column the file lacks, or leaves empty, is numbered on from the highest.
-        for (const store::FieldDef& f : def_.fields) {
-            if (f.type != store::FieldType::AutoInc)
-                continue;
-            if (!used.contains(f.name.toLower())) {
-                ColumnPlan c;
-                c.target = &f;
-                c.param = QStringLiteral("p%1").arg(plan_.size());
-                plan_.append(c);
-            }
-        }
-        for (const ColumnPlan& c : plan_) {
-            columns << c.target->name.toLower();
-            params << QLatin1Char(':') + c.param;
-        }
+        plan(file, db);
         if (plan_.isEmpty())
             throw ParadoxError(QStringLiteral("nenhuma coluna da tabela existe no arquivo"));
-        insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(sqlName, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
 
         const int rows = file.rowCount();
         if (options_.progress.tableStarted)
@@ -215,25 +279,7 @@ private:
             ++out_.read;
             PreparedRow row;
             row.number = r + 1;
-            QString why;
-            for (const ColumnPlan& c : plan_) {
-                QVariant v;
-                if (c.sourceField >= 0)
-                    v = convert(values[c.sourceField], *c.target, file.fields()[c.sourceField].name, why);
-                if (!why.isEmpty())
-                    break;
-                if (c.target->type == store::FieldType::AutoInc) {
-                    qint64& next = nextAuto_[c.target->name];
-                    if (v.isNull())
-                        v = qlonglong(next);
-                    next = qMax(next, v.toLongLong() + 1);
-                }
-                if (v.isNull() && (c.target->required || def_.primaryKey.contains(c.target->name, Qt::CaseInsensitive))) {
-                    why = QStringLiteral("o campo %1 não tem valor").arg(c.target->name);
-                    break;
-                }
-                row.params.insert(c.param, v);
-            }
+            const QString why = prepare(file, values, row);
             if (!why.isEmpty()) {
                 reject(row.number, why);
             } else {
@@ -247,7 +293,104 @@ private:
         }
         flush(db, block);
         progress();
+        const QString changed = file.changedSinceOpen();
+        if (!changed.isEmpty())
+            throw ParadoxError(QStringLiteral("o arquivo %1 mudou enquanto era lido: outro programa está gravando nele "
+                                              "(feche o sistema antigo e importe a tabela de novo)")
+                                   .arg(QDir::toNativeSeparators(changed)));
         tx.commit();
+        report();
+    }
+
+    // Where each column goes: the file's columns the table has, in the file's order; then
+    // the table's autoincrement, key and required columns the file lacks.
+    void plan(const ParadoxFile& file, const std::shared_ptr<store::Database>& db)
+    {
+        QSet<QString> used;
+        auto add = [&](int sourceField, const store::FieldDef* f) {
+            used.insert(f->name.toLower());
+            ColumnPlan c;
+            c.sourceField = sourceField;
+            c.target = f;
+            c.param = QStringLiteral("p%1").arg(plan_.size());
+            c.key = def_.primaryKey.contains(f->name, Qt::CaseInsensitive);
+            if (f->required && !c.key && f->type != store::FieldType::AutoInc)
+                c.fill = addFill(file, db, *f, sourceField >= 0);
+            plan_.append(c);
+        };
+        for (int i = 0; i < file.fields().size(); ++i) {
+            const ParadoxField& pf = file.fields()[i];
+            const store::FieldDef* f = def_.field(pf.name.trimmed());
+            if (!f || used.contains(f->name.toLower())) {
+                out_.skippedColumns << pf.name;
+                continue;
+            }
+            add(i, f);
+        }
+        // An autoincrement column the file lacks, or leaves empty, is numbered on from the highest.
+        for (const store::FieldDef& f : def_.fields)
+            if (!used.contains(f.name.toLower()) &&
+                (f.type == store::FieldType::AutoInc || f.required || def_.primaryKey.contains(f.name, Qt::CaseInsensitive)))
+                add(-1, &f);
+    }
+
+    int addFill(const ParadoxFile& file, const std::shared_ptr<store::Database>& db, const store::FieldDef& f,
+                bool inFile)
+    {
+        FillPlan fill;
+        fill.column = f.name;
+        fill.inFile = inFile;
+        fill.keepsBlank = store::isTextType(f.type);
+        fill.programDefault = programDefault(def_.fileName, f.name);
+        if (fill.programDefault) {
+            for (int i = 0; i < file.fields().size(); ++i)
+                if (file.fields()[i].name.trimmed().compare(QLatin1String(fill.programDefault->branchColumn),
+                                                            Qt::CaseInsensitive) == 0)
+                    fill.branchField = i;
+            fill.byBranch = parameterByBranch(db, QString::fromLatin1(fill.programDefault->parameter));
+        }
+        fills_.append(fill);
+        return int(fills_.size() - 1);
+    }
+
+    // The row's values as the statement takes them; the reason when the row cannot be written.
+    QString prepare(const ParadoxFile& file, const QVariantList& values, PreparedRow& row)
+    {
+        QString why;
+        for (const ColumnPlan& c : plan_) {
+            QVariant v;
+            if (c.sourceField >= 0)
+                v = convert(values[c.sourceField], *c.target, file.fields()[c.sourceField].name, why);
+            if (!why.isEmpty())
+                return why;
+            if (c.target->type == store::FieldType::AutoInc) {
+                qint64& next = nextAuto_[c.target->name];
+                if (v.isNull())
+                    v = qlonglong(next);
+                next = qMax(next, v.toLongLong() + 1);
+            }
+            bool keptBlank = false;
+            if (c.fill >= 0 && isBlank(v)) {
+                const FillPlan& fill = fills_[c.fill];
+                const QString value = fill.defaultFor(values);
+                if (!value.isEmpty()) {
+                    v = convert(value, *c.target, c.target->name, why);
+                    if (!why.isEmpty())
+                        return why;
+                    row.fills.append({c.fill, value});
+                } else if (fill.keepsBlank) {
+                    // Blank as the old program kept it. The store keeps empty text as
+                    // null, which a required column refuses: an empty text is written.
+                    v = QStringLiteral("");
+                    keptBlank = true;
+                    row.fills.append({c.fill, QString()});
+                }
+            }
+            if (!keptBlank && v.isNull() && (c.key || c.target->required))
+                return QStringLiteral("o campo %1 não tem valor").arg(c.target->name);
+            row.params.insert(c.param, v);
+        }
+        return {};
     }
 
     void progress()
@@ -265,6 +408,17 @@ private:
         ++out_.rejected;
     }
 
+    void written(const PreparedRow& r)
+    {
+        ++out_.written;
+        for (const auto& [fill, value] : r.fills) {
+            if (value.isEmpty())
+                ++fills_[fill].keptBlank;
+            else
+                ++fills_[fill].filled[value];
+        }
+    }
+
     void flush(const std::shared_ptr<store::Database>& db, const QList<PreparedRow>& block)
     {
         if (block.isEmpty())
@@ -272,9 +426,10 @@ private:
         try {
             store::Transaction part(db);
             for (const PreparedRow& r : block)
-                db->execute(insertSql_, r.params);
+                db->execute(insertSql(), r.params);
             part.commit();
-            out_.written += block.size();
+            for (const PreparedRow& r : block)
+                written(r);
             return;
         } catch (const store::Error&) {
             // Undone; once more row by row.
@@ -282,21 +437,57 @@ private:
         for (const PreparedRow& r : block) {
             try {
                 store::Transaction one(db);
-                db->execute(insertSql_, r.params);
+                db->execute(insertSql(), r.params);
                 one.commit();
-                ++out_.written;
+                written(r);
             } catch (const store::Error& e) {
                 reject(r.number, rejectionReason(e));
             }
         }
     }
 
+    QString insertSql()
+    {
+        if (insertSql_.isEmpty()) {
+            QStringList columns, params;
+            for (const ColumnPlan& c : plan_) {
+                columns << c.target->name.toLower();
+                params << QLatin1Char(':') + c.param;
+            }
+            insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(def_.sqlName(), columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+        }
+        return insertSql_;
+    }
+
+    // The required columns that were filled or left blank, for the report.
+    void report()
+    {
+        for (const FillPlan& f : fills_) {
+            if (f.filled.isEmpty() && f.keptBlank == 0)
+                continue;
+            ColumnFill c;
+            c.column = f.column;
+            c.inFile = f.inFile;
+            if (f.programDefault)
+                c.source = QStringLiteral("%1, parâmetro %2 da filial")
+                               .arg(QString::fromUtf8(f.programDefault->meaning),
+                                    QString::fromLatin1(f.programDefault->parameter));
+            for (auto it = f.filled.cbegin(); it != f.filled.cend(); ++it)
+                c.values.append({it.key(), it.value()});
+            c.keptBlank = f.keptBlank;
+            out_.filledColumns.append(c);
+        }
+    }
+
     QString path_;
     const ImportOptions& options_;
+    const OpenForWriting& writers_;
     ImportSummary& summary_;
     TableOutcome out_;
     store::TableDef def_;
     QList<ColumnPlan> plan_;
+    QList<FillPlan> fills_;
     QString insertSql_;
     QHash<QString, qint64> nextAuto_;
     int rejectedHere_ = 0;
@@ -386,6 +577,19 @@ QStringList ImportSummary::lines() const
     for (const TableOutcome& t : tables)
         for (const QString& c : t.skippedColumns)
             out << QStringLiteral("%1: coluna %2 não existe na tabela de destino, ignorada").arg(t.table, c);
+    for (const TableOutcome& t : tables) {
+        for (const ColumnFill& c : t.filledColumns) {
+            const QString where = c.inFile ? QStringLiteral("em branco no arquivo") : QStringLiteral("ausente do arquivo");
+            for (const auto& [value, count] : c.values)
+                out << QStringLiteral("%1: coluna %2, %3: preenchida com \"%4\" (%5) em %6")
+                           .arg(t.table, c.column, where, value, c.source, rowCountText(count));
+            if (c.keptBlank > 0)
+                out << QStringLiteral("%1: coluna %2, %3: deixada em branco em %4, como estava no sistema antigo (%5)")
+                           .arg(t.table, c.column, where, rowCountText(c.keptBlank),
+                                c.source.isEmpty() ? QStringLiteral("a coluna não tem valor padrão")
+                                                   : QStringLiteral("sem %1").arg(c.source));
+        }
+    }
     for (const Rejection& r : rejections)
         out << QStringLiteral("%1, registro %2: recusado: %3").arg(r.table).arg(r.row).arg(r.reason);
     out << tableLines();
@@ -404,14 +608,23 @@ void importDirectory(const QString& sourceDir, const QString& targetDir, const I
     for (const QString& e : src.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
         if (e.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
             files << e;
+    // The company parameters first: the defaults of other tables' columns are read from them.
+    std::stable_partition(files.begin(), files.end(), [](const QString& f) {
+        return store::TableDef::canonicalName(f) == store::TableDef::canonicalName(QString::fromLatin1(kParametersTable));
+    });
+    QStringList tables, tableFiles;
     for (const QString& f : files) {
         const QString base = QFileInfo(f).completeBaseName();
         if (!wanted(options, f) || !store::SchemaRegistry::global().lookup(base)) {
             summary.unknownTables << src.filePath(f);
             continue;
         }
-        TableImport(src.filePath(f), targetDir, options, summary).run();
+        tables << src.filePath(f);
+        tableFiles << src.filePath(f) << findFileIgnoringCase(sourceDir, base + QStringLiteral(".MB"));
     }
+    const OpenForWriting writers = OpenForWriting::scan(tableFiles);
+    for (const QString& t : tables)
+        TableImport(t, targetDir, options, writers, summary).run();
 }
 
 ImportSummary importDirectory(const QString& sourceDir, const QString& targetDir, const ImportOptions& options)

@@ -7,8 +7,23 @@
 // rejected and reported with its table and row number, the others are written; a table
 // that cannot be read is not written at all. A table that already holds rows is left
 // alone unless `replace` is given, which empties it first (in the same transaction).
+//
+// A table whose file is damaged (cut short: a read past its end, in the .DB or in the
+// .MB) is refused whole, and so is one another program has open (its lock file beside it,
+// another process holding it open for writing, or a file that changed while it was read).
+//
+// Older versions of the suite kept tables without some columns this one requires, and
+// rows entered before a column existed hold it blank. Such a row is kept: the column gets
+// the value the program gives a new row (a client's country: the company's default
+// country, the parameter CodPaisPadraoCadClifor of the client's branch, as the company
+// parameters of the target directory have it after the folder's own ParametrosEmpresa
+// came in), or, where the program has none, stays blank as the old program kept it (a
+// text column; a row without a value in a required column of another type, or in a key,
+// is still rejected). The report says which columns were filled, with what, and where
+// they were left blank.
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,6 +37,15 @@ struct Rejection {
     QString reason;
 };
 
+// A required column the file lacks, or holds blank in some rows, and what went into it.
+struct ColumnFill {
+    QString column;
+    bool inFile = true;                      // false: the file has no such column
+    QString source;                          // where the values came from; empty: the program has no default
+    QList<QPair<QString, qint64>> values;    // each value written, and into how many rows
+    qint64 keptBlank = 0;                    // rows left blank, as the old program kept them
+};
+
 struct TableOutcome {
     enum class Status { Imported, Refused, Failed };
     QString table;      // the file name, as found
@@ -32,6 +56,7 @@ struct TableOutcome {
     qint64 rejected = 0;
     QString note;                 // why it was refused or failed
     QStringList skippedColumns;   // columns of the file the table does not have
+    QList<ColumnFill> filledColumns;
 };
 
 struct ImportSummary {
@@ -42,8 +67,8 @@ struct ImportSummary {
 
     // Nothing rejected, refused, failed or missing.
     bool clean() const;
-    // The report: the rejected rows, skipped columns, unknown tables and problems, then
-    // one line per table with the rows read, written and rejected.
+    // The report: the problems, unknown tables, skipped and filled columns and rejected
+    // rows, then one line per table with the rows read, written and rejected.
     QStringList lines() const;
     QStringList tableLines() const;  // only the one line per table
 };

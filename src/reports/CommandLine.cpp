@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QList>
+#include <QRegularExpression>
 #include <cstdio>
 
 #include "common/Parameters.h"
@@ -36,19 +37,64 @@ QMap<QString, Entry>& commands()
     return c;
 }
 
-const QString kCommonUsage =
-    QStringLiteral("--empresa N --filial N --usuario CODIGO --saida ARQUIVO | --pdf ARQUIVO.pdf (senha em VV_SENHA ou na entrada)");
-
 void printError(const QString& text)
 {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
-QString usageLine(const QString& name)
+// The options every report takes (the login and the output), before its own.
+QList<desktop::CommandOption> commonOptions()
+{
+    return {
+        {QStringLiteral("empresa"), QStringLiteral("N"), QStringLiteral("o código da empresa no cadastro de empresas"),
+         true},
+        {QStringLiteral("filial"), QStringLiteral("N"), QStringLiteral("a filial"), true},
+        {QStringLiteral("usuario"), QStringLiteral("CODIGO"),
+         QStringLiteral("o operador; a senha vem da variável VV_SENHA ou, sem ela, da primeira linha da entrada"),
+         true},
+        {QStringLiteral("saida"), QStringLiteral("ARQUIVO"),
+         QStringLiteral("grava o relatório de texto neste arquivo, byte a byte como \"VISUALIZAR\"")},
+        {QStringLiteral("pdf"), QStringLiteral("ARQUIVO.pdf"),
+         QStringLiteral("grava também (ou, sem --saida, só) as páginas num PDF, como o modo gráfico as imprime")},
+    };
+}
+
+const QString kSummary = QStringLiteral(
+    "grava um relatório de texto em arquivo (--saida) e/ou em PDF (--pdf), sem janelas. "
+    "\"vocalvenda report\" sem nome lista os relatórios e suas opções.");
+
+// A report's own options are the ones its usage names: the parser takes those and no other.
+QList<desktop::CommandOption> ownOptions(const QString& usage)
+{
+    static const QRegularExpression option(QStringLiteral("--([a-z][a-z0-9-]*)"));
+    QList<desktop::CommandOption> options;
+    QStringList seen;
+    for (const QRegularExpressionMatch& m : option.globalMatch(usage)) {
+        if (seen.contains(m.captured(1)))
+            continue;
+        seen << m.captured(1);
+        desktop::CommandOption o{m.captured(1), QStringLiteral("VALOR"), {}};
+        o.hidden = true;  // the usage shows it
+        options << o;
+    }
+    return options;
+}
+
+desktop::CommandSpec reportSpec(const QString& name)
 {
     const auto it = commands().constFind(name);
     const QString own = it == commands().constEnd() ? QString() : it->usage;
-    return QStringLiteral("uso: vocalvenda report ") + name + u' ' + kCommonUsage + (own.isEmpty() ? "" : " " + own);
+    desktop::CommandSpec s;
+    s.name = QStringLiteral("report ") + name;
+    s.summary = kSummary;
+    s.options = commonOptions() + ownOptions(own);
+    s.usageTail = own;
+    return s;
+}
+
+QString usageLine(const QString& name)
+{
+    return reportSpec(name).usage();
 }
 
 int listCommands(const QString& message)
@@ -57,25 +103,6 @@ int listCommands(const QString& message)
     for (auto it = commands().constBegin(); it != commands().constEnd(); ++it)
         printError(usageLine(it.key()));
     return 2;
-}
-
-// "--name value" pairs; nullopt (and a message) when one has no value or no dashes.
-std::optional<QMap<QString, QString>> parseOptions(const QStringList& words, QString& error)
-{
-    QMap<QString, QString> options;
-    for (int i = 0; i < words.size(); ++i) {
-        const QString& w = words[i];
-        if (!w.startsWith(QLatin1String("--")) || w.size() < 3) {
-            error = QStringLiteral("Argumento inesperado: ") + w;
-            return std::nullopt;
-        }
-        if (i + 1 >= words.size()) {
-            error = w + QStringLiteral(" precisa de um valor");
-            return std::nullopt;
-        }
-        options.insert(w.mid(2), words[++i]);
-    }
-    return options;
 }
 
 // The company of the catalogue with that code, opened as the company window opens it.
@@ -211,20 +238,47 @@ bool operatorLoginMatches(const QString& usuario, const QString& senha)
     return true;
 }
 
+desktop::CommandSpec reportCommandSpec()
+{
+    desktop::CommandSpec s;
+    s.name = QStringLiteral("report");
+    s.summary = kSummary;
+    s.arguments = {{QStringLiteral("NOME"), QStringLiteral("o relatório (lista abaixo)")}};
+    s.options = commonOptions();
+    s.usageTail = QStringLiteral("[--opcao VALOR]...");
+    return s;
+}
+
 int runReportCommand(const QStringList& args, const CommandLineEnvironment& env)
 {
-    if (args.isEmpty() || args[0].startsWith(QLatin1String("--")))
+    if (args.isEmpty() || args[0].startsWith(QLatin1Char('-'))) {
+        const desktop::CommandSpec spec = reportCommandSpec();
+        if (desktop::CommandWords(spec, args).helpAsked()) {
+            QString help = spec.help() + QStringLiteral("\nRelatórios e suas opções:\n");
+            for (auto it = commands().constBegin(); it != commands().constEnd(); ++it)
+                help += QStringLiteral("  ") + reportSpec(it.key()).synopsis() + u'\n';
+            std::fputs(help.toLocal8Bit().constData(), stdout);
+            return 0;
+        }
         return listCommands(QStringLiteral("Informe o relatório. Relatórios disponíveis:"));
+    }
     ReportArgs a;
     a.name = args[0];
     const auto found = commands().constFind(a.name);
     if (found == commands().constEnd())
         return listCommands(QStringLiteral("Relatório desconhecido: ") + a.name);
-    QString error;
-    const auto options = parseOptions(args.mid(1), error);
-    if (!options)
-        return usageError(a, error);
-    a.options = *options;
+    const desktop::CommandSpec spec = reportSpec(a.name);
+    const desktop::CommandWords words(spec, args.mid(1));
+    if (words.helpAsked()) {
+        std::fputs(spec.help().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (!words.error().isEmpty())
+        return usageError(a, words.error());
+    for (const desktop::CommandOption& o : spec.options) {
+        if (words.isSet(o.name))
+            a.options.insert(o.name, words.value(o.name));
+    }
 
     const QString senha = qEnvironmentVariableIsSet("VV_SENHA")
                               ? qEnvironmentVariable("VV_SENHA")

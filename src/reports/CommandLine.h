@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "desktop/CommandLine.h"
+
 // Text reports from the command line, for scheduled printing and scripts:
 //
 //   vocalvenda [--home DIR] report <name> --empresa N --filial N --usuario CODE --saida FILE [--opt value]...
@@ -74,8 +76,12 @@ struct CommandLineEnvironment {
     std::function<bool(const QList<QStringList>& pages, const QString& path)> writePdf;
 };
 
-// Runs `report <name> [--opt value]...`; `args` are the words after "report".
+// Runs `report <name> [--opt value]...`; `args` are the words after "report". A report
+// takes the common options and those its usage names, no other; `--help` (after the name,
+// or alone) shows them.
 int runReportCommand(const QStringList& args, const CommandLineEnvironment& env);
+// The command's words and help, as `vocalvenda --help` lists it.
+desktop::CommandSpec reportCommandSpec();
 
 // The branch login's operator check: the operator `usuario` of the company's Usuarios
 // table, with `senha` matching the stored password. Throws store::Error when the table

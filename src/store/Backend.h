@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "store/Engine.h"
 #include "store/Schema.h"
@@ -72,6 +73,10 @@ public:
     void rollback();
     // Levels open now (0: none; statements commit one by one).
     int transactionDepth() const { return depth_; }
+    // Runs `work` once the outermost level has ended, committed or undone (at once when no
+    // level is open): what a transaction's writes must keep until then, such as the record
+    // locks of the rows it wrote, is let go there.
+    void whenTransactionEnds(std::function<void()> work);
 
     virtual bool tableExists(const QString& sqlName) = 0;
     virtual bool indexExists(const QString& sqlName) = 0;
@@ -162,7 +167,10 @@ protected:
     virtual void runTransactionStep(TransactionStep step) = 0;
 
 private:
+    void transactionEnded();
+
     int depth_ = 0;
+    std::vector<std::function<void()>> atEnd_;
 };
 
 // Runs `work` as one transaction of `b` (a savepoint inside a caller's transaction).

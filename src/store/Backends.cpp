@@ -2,6 +2,7 @@
 #include "store/Error.h"
 
 #include <QScopeGuard>
+#include <QtGlobal>
 
 namespace store {
 
@@ -46,15 +47,43 @@ void Backend::commit()
     // The level counts as open while its step runs (an engine never connects again under
     // it), and stays open when the step fails: the rollback that follows ends it.
     runTransactionStep(depth_ == 1 ? TransactionStep::Commit : TransactionStep::ReleaseSavepoint);
-    --depth_;
+    if (--depth_ == 0)
+        transactionEnded();
 }
 
 void Backend::rollback()
 {
     if (depth_ == 0)
         return;
-    const auto ended = qScopeGuard([this] { --depth_; });
+    const auto ended = qScopeGuard([this] {
+        if (--depth_ == 0)
+            transactionEnded();
+    });
     runTransactionStep(depth_ == 1 ? TransactionStep::Rollback : TransactionStep::RollbackToSavepoint);
+}
+
+void Backend::whenTransactionEnds(std::function<void()> work)
+{
+    if (depth_ == 0) {
+        work();
+        return;
+    }
+    atEnd_.push_back(std::move(work));
+}
+
+void Backend::transactionEnded()
+{
+    // The transaction has ended whatever happens here: each piece runs, and one that fails
+    // (a lock let go on a connection that is gone, which let go of it already) is noted.
+    std::vector<std::function<void()>> work;
+    work.swap(atEnd_);
+    for (auto& w : work) {
+        try {
+            w();
+        } catch (const std::exception& e) {
+            qWarning("After the transaction: %s", e.what());
+        }
+    }
 }
 
 std::unique_ptr<Backend> makeBackend(const QString& directory, const EngineConfig& engine)

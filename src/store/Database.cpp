@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <utility>
 
 #include "store/Backend.h"
 #include "store/Error.h"
@@ -100,6 +101,19 @@ struct Database::Private {
     std::unique_ptr<Backend> backend;
     QSet<Table*> cursors;
     QHash<QString, const void*> locks;        // "table:rowid" -> the cursor holding it
+    // Locks their cursors let go of inside a transaction: kept until it ends, so no other
+    // workstation edits a row this one has written or deleted but not yet committed.
+    QSet<QString> releasing;
+
+    void releaseKeptLocks()
+    {
+        const QSet<QString> keys = std::exchange(releasing, {});
+        for (const QString& key : keys) {
+            locks.remove(key);
+            const qsizetype colon = key.lastIndexOf(QLatin1Char(':'));
+            backend->unlockRecord(key.left(colon), key.mid(colon + 1).toLongLong());
+        }
+    }
     QHash<QString, TableDef> createdHere;     // definitions given to createTable (their hooks)
     QSet<QString> ensuredOrders;              // "table/index" already checked
     // What was worked out of a table's columns, kept while its columns, the registry and
@@ -562,8 +576,12 @@ void Database::lockRecord(const QString& table, qint64 rowId, const void* owner)
     const QString key = TableDef::canonicalName(table) + QLatin1Char(':') + QString::number(rowId);
     auto it = d->locks.find(key);
     if (it != d->locks.end()) {
-        if (it.value() == owner)
+        // A lock kept for this process's own open transaction passes to the cursor that
+        // asks for it: the row is this transaction's already.
+        if (it.value() == owner || d->releasing.remove(key)) {
+            it.value() = owner;
             return;
+        }
         throw Error(Error::Kind::RecordLocked, QString::fromLatin1(kRecordLockedText));
     }
     if (!d->backend->tryLockRecord(TableDef::canonicalName(table), rowId))
@@ -571,12 +589,20 @@ void Database::lockRecord(const QString& table, qint64 rowId, const void* owner)
     d->locks.insert(key, owner);
 }
 
+// Inside a transaction the lock is kept until the outermost level ends (committed or
+// undone): another cursor of this process may take it over meanwhile, nobody else.
 void Database::unlockRecord(const QString& table, qint64 rowId, const void* owner)
 {
     const QString key = TableDef::canonicalName(table) + QLatin1Char(':') + QString::number(rowId);
     auto it = d->locks.find(key);
     if (it == d->locks.end() || it.value() != owner)
         return;
+    if (d->backend->transactionDepth() > 0) {
+        if (d->releasing.isEmpty())
+            d->backend->whenTransactionEnds([p = d.get()] { p->releaseKeptLocks(); });
+        d->releasing.insert(key);
+        return;
+    }
     d->locks.erase(it);
     d->backend->unlockRecord(TableDef::canonicalName(table), rowId);
 }

@@ -13,6 +13,7 @@ public:
         General,
         KeyViolation,   // text is exactly "Key violation."
         RecordLocked,   // another cursor or process holds the record
+        RecordDeleted,  // the record is gone (another workstation deleted it)
         OutOfRange,     // e.g. an int16 column given 40000
         NoSuchTable,
         NoSuchField,
@@ -38,5 +39,10 @@ void reportError(const Error& error);
 
 inline const char* const kKeyViolationText = "Key violation.";
 inline const char* const kRecordLockedText = "Record locked by another user.";
+// The row being posted or deleted is no longer in the table (another workstation deleted it).
+inline const char* const kRecordDeletedText = "Record/Key deleted.";
+// A transaction the engine undid after one of its statements failed: its commit keeps nothing.
+inline const char* const kTransactionUndoneText =
+    "The transaction was undone by the database after an earlier error: nothing of it was saved.";
 
 }  // namespace store

@@ -625,6 +625,22 @@ public:
         simple(sql);
     }
 
+    // The server answers COMMIT of a transaction it already aborted (a statement of it
+    // failed and the caller went on) with ROLLBACK and no error: that is a failure here.
+    void commitTransaction()
+    {
+        if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_INERROR)
+            throw Error(Error::Kind::General, QString::fromLatin1(kTransactionUndoneText));
+        ++statementsRun_;
+        if (trace)
+            trace(QStringLiteral("COMMIT"));
+        Result r(PQexec(conn_, "COMMIT"));
+        if (!succeeded(r.get()))
+            throw pgError(r.get(), conn_, password_);
+        if (qstrcmp(PQcmdStatus(r.get()), "COMMIT") != 0)
+            throw Error(Error::Kind::General, QString::fromLatin1(kTransactionUndoneText));
+    }
+
     // Transaction statements never run on a connection made again: a COMMIT there would
     // commit nothing, silently. While a level is open the connection is not made again
     // (reconnectIfLost), so a level whose connection was lost fails to commit, and its
@@ -636,7 +652,7 @@ public:
             exec(QStringLiteral("BEGIN"));
             break;
         case TransactionStep::Commit:
-            exec(QStringLiteral("COMMIT"));
+            commitTransaction();
             break;
         case TransactionStep::Rollback:
             if (PQstatus(conn_) != CONNECTION_BAD && PQtransactionStatus(conn_) != PQTRANS_IDLE)

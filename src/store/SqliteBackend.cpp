@@ -188,6 +188,9 @@ public:
     SqliteStatement(SqliteBackend* owner, sqlite3* db, sqlite3_stmt* stmt, QString sql)
         : owner_(owner), db_(db), stmt_(stmt), sql_(std::move(sql)) {}
     ~SqliteStatement() override;
+    // SQLite undoes a whole transaction by itself after some failures (a full disk, no
+    // memory): a statement run afterwards would commit on its own, outside it.
+    bool transactionUndone() const;
 
     int parameterCount() const override { return sqlite3_bind_parameter_count(stmt_); }
 
@@ -230,6 +233,8 @@ public:
 
     bool step() override
     {
+        if (sqlite3_stmt_busy(stmt_) == 0 && transactionUndone())
+            throw Error(Error::Kind::General, QString::fromLatin1(kTransactionUndoneText));
         const int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW)
             return true;
@@ -680,6 +685,11 @@ private:
     QHash<QString, std::pair<qint64, bool>> tables_;
     QHash<QString, std::pair<qint64, QList<ColumnInfo>>> columns_;
 };
+
+bool SqliteStatement::transactionUndone() const
+{
+    return owner_->transactionDepth() > 0 && sqlite3_get_autocommit(db_) != 0;
+}
 
 SqliteStatement::~SqliteStatement()
 {

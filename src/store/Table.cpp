@@ -601,7 +601,7 @@ void Table::edit()
     const std::optional<CursorRow> fresh = d->reader.byId(id);
     if (!fresh) {
         d->db->unlockRecord(d->def.sqlName(), id, this);
-        throw Error(Error::Kind::General, QStringLiteral("Record/Key deleted."));
+        throw Error(Error::Kind::RecordDeleted, QString::fromLatin1(kRecordDeletedText));
     }
     d->buf[d->cur] = *fresh;
     d->lockedId = id;
@@ -726,6 +726,10 @@ void Table::post()
                     st->bind(i, params.at(i));
                 st->bind(int(params.size()), id);
                 st->step();
+                // A row another workstation deleted meanwhile (before this one held its
+                // lock) takes no update: the edit was not saved.
+                if (st->rowsAffected() == 0)
+                    throw Error(Error::Kind::RecordDeleted, QString::fromLatin1(kRecordDeletedText));
             }
         }
     });

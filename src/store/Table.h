@@ -66,11 +66,11 @@ public:
     bool bof() const;
     bool isEmpty();
     // Exact search on the leading fields of the current order (primary key by default).
-    bool findKey(const QVariantList& values);
+    [[nodiscard]] bool findKey(const QVariantList& values);
     // Positions on the first row whose order fields are >= values (the last row when none).
     void findNearest(const QVariantList& values);
     // Field-value search in the current order from the first row.
-    bool locate(const QStringList& fields, const QVariantList& values, bool caseInsensitive = false,
+    [[nodiscard]] bool locate(const QStringList& fields, const QVariantList& values, bool caseInsensitive = false,
                 bool partialKey = false);
     void refresh();       // re-reads the current row and its neighbours
     qint64 recordCount(); // rows within filter/range/link; a COUNT, so keep it off hot paths

@@ -68,6 +68,22 @@ TEST_F(SideWindows, EnderecosOpensModallyOnTheCurrentClient)
     EXPECT_EQ(w->BtnMaisEnderecos->text(), "+ Endereços");
 }
 
+// A client being entered has no row yet for addresses to belong to: "+ Endereços" says so
+// and opens nothing (it used to open on the branch's first client).
+TEST_F(SideWindows, EnderecosWaitsForANewClientToBeSaved)
+{
+    TFoCadastroCliFor* w = open();
+    dialogs.expectInput("Codigo", QString("41"));
+    w->BtnIncluirClick();
+    ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Insert);
+    dialogs.expectDlg("Grave o cliente antes de cadastrar endereços.", desktop::MsgKind::Warning,
+                      desktop::Answer::Ok);
+    w->BtnMaisEnderecos->click();
+    EXPECT_TRUE(dialogs.allUsed());
+    EXPECT_TRUE(desktop::unexpectedModals().isEmpty());
+    EXPECT_EQ(w->state(), TFoCadastroCliFor::State::Insert);
+}
+
 // A client address saved while the client is being changed also lands in the e-mail box,
 // so that the register's own save does not write the old empty e-mail back.
 TEST_F(SideWindows, EmailsOpenOnTheCurrentClientAndACopiedAddressReachesTheBoxBeingEdited)

@@ -20,7 +20,9 @@
 #include "store/Database.h"
 #include "store/Query.h"
 #include "store/Table.h"
+#include "support/StatementFaults.h"
 #include "support/TestSupport.h"
+#include "support/WhileAsked.h"
 
 namespace {
 
@@ -313,6 +315,60 @@ TEST_F(CountryUpdate, AnUnreachableOrRefusingServerOrAMissingListShowsTheEngines
     dialogs.expectDlg("Configuração ausente: reference/host", MsgKind::Error, Answer::Ok);
     EXPECT_FALSE(common::AtualizaPaises());
     EXPECT_TRUE(dialogs.allUsed());
+}
+
+TEST_F(CountryUpdate, AFailureInTheMiddleTellsWhatWasKeptAndWhatWasNot)
+{
+    const struct {
+        const char* what;
+        const char* statement;  // the first of its kind fails
+        const char* table;
+        const char* told;
+        QStringList countries;
+    } cases[] = {
+        // Brasil was renamed before Argentina could be added: Brasil stays.
+        {"adding a country", "INSERT", "paises", "1 países gravados; 1 não gravados: disco cheio",
+         {"1058=BRASIL", "2496=Japão"}},
+        // Every row written went in the batch the commit undid.
+        {"the commit", "COMMIT", "", "0 países gravados; 4 não gravados: disco cheio",
+         {"1058=BRASIL", "2496=Japão"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::StatementFaults faults(company);
+        faults.fail(c.statement, 1, c.table);
+        dialogs.expectDlg(QString::fromUtf8(c.told), MsgKind::Error, Answer::Ok);
+        EXPECT_FALSE(common::AtualizaPaises());
+        EXPECT_EQ(countries(), c.countries);
+    }
+    EXPECT_TRUE(dialogs.allUsed());
+}
+
+TEST_F(CountryUpdate, WhileTheOperatorWaitsOnALockOtherWorkstationsSaveTheCountriesAlreadyWritten)
+{
+    {
+        store::Table t(company, "PAISES.DB");
+        t.open();
+        t.insert();
+        t.setValue("CODIGO", "0639");
+        t.setValue("NOME", "argentina velha");
+        t.post();
+    }
+    // Brasil comes first and is written; Argentina is held by another workstation, which
+    // saves Brasil at once while the lock dialog is up here, then lets Argentina go.
+    testsupport::PeerProcess other("store_holder", {home.file("dados/EMP01")});
+    ASSERT_EQ(other.ask("lock PAISES.DB 0639"), "LOCKED");
+    QStringList peer;
+    testsupport::WhileAsked answers([&] {
+        peer << other.ask("lock PAISES.DB 1058") << other.ask("post NOME=BRASIL-PEER") << other.ask("release");
+    });
+    answers.expectBox("Existe outro usuário alterando este registro", "Registro bloqueado", Answer::Ok);
+    answers.expectDlg("Ok, procedimento concluído! Paises Adicionados: 1 Paises Atualizados: 2", MsgKind::Information,
+                      Answer::Ok);
+    EXPECT_TRUE(common::AtualizaPaises());
+    EXPECT_EQ(peer, QStringList({"LOCKED", "POSTED", "RELEASED"}));
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(countries(), (QStringList{"0639=ARGENTINA", "1058=BRASIL-PEER", "2496=JAPÃO", "5860=PARAGUAI"}));
 }
 
 }  // namespace

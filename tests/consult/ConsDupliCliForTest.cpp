@@ -19,12 +19,15 @@
 #include "consult/ui/ConsDupliCliFor.h"
 #include "desktop/Outside.h"
 #include "desktop/Paths.h"
+#include "support/StatementFaults.h"
 #include "support/TestSupport.h"
+#include "support/WhileAsked.h"
 
 namespace {
 
 using consult::TFoConsDupliCliFor;
 using desktop::Answer;
+using desktop::MsgKind;
 using billsfixture::kClient;
 using billsfixture::kToday;
 
@@ -239,6 +242,41 @@ TEST_F(BillsWindow, Variant176ShowsTheOpenOrdersByDayOfIssue)
     EXPECT_EQ(w->LbDia30->text(), "37,50");
 }
 
+TEST_F(BillsWindow, AWriteOrACommitThatFailsIsShownAndOnlyWhatWasCommittedCountsAsWritten)
+{
+    const struct {
+        const char* what;
+        const char* statement;  // the one that fails: the nth of its kind on the table
+        const char* table;
+        int nth;
+        const char* shown;
+        bool listed;  // the pass went on to the list
+        QStringList stored;  // A1, A2, A3
+    } cases[] = {
+        // The bills of the batch are undone with it: the pass stops and lists nothing.
+        {"the commit", "COMMIT", "", 1,
+         "Erro na consulta de duplicatas : Os saldos de 3 duplicatas não foram gravados: disco cheio", false,
+         {"999.00|999", "999.00|999", "999.00|999"}},
+        // One bill: its store's words, and the others are written.
+        {"the second bill's write", "UPDATE", "duplicat", 2, "disco cheio", true, {"60.00|14", "999.00|999", "30.00|-5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store::Query(company, "UPDATE Duplicat SET Saldo = 999, Dias = 999").exec();
+        auto w = open();
+        QTest::keyClicks(w->EdPesquisa, "MERC");
+        {
+            testsupport::StatementFaults faults(company);
+            faults.fail(c.statement, c.nth, c.table);
+            dialogs.expectDlg(QString::fromUtf8(c.shown), MsgKind::Error, Answer::Ok);
+            w->BotaoOK->click();
+        }
+        EXPECT_TRUE(dialogs.allUsed());
+        EXPECT_EQ(w->PageControl->currentWidget() == w->TabDuplicatas, c.listed);
+        EXPECT_EQ((QStringList{stored("A1"), stored("A2"), stored("A3")}), c.stored);
+    }
+}
+
 // ---- another workstation holding a bill ----
 
 class Workstation : public testsupport::PeerProcess {
@@ -253,22 +291,6 @@ public:
 
 private:
     QString lock_;
-};
-
-// Dialogs that let the other workstation go while the lock dialog is on the screen.
-class ReleasingDialogs : public desktop::ScriptedDialogs {
-public:
-    explicit ReleasingDialogs(Workstation& other) : other_(other) {}
-    Answer messageBox(const QString& text, const QString& caption, desktop::MsgKind kind,
-                      desktop::Buttons buttons) override
-    {
-        released_ = other_.ask("release");
-        return ScriptedDialogs::messageBox(text, caption, kind, buttons);
-    }
-    QString released_;
-
-private:
-    Workstation& other_;
 };
 
 class BillsLock : public billsfixture::BillsData {
@@ -310,14 +332,36 @@ TEST_F(BillsLock, OkAfterTheOtherWorkstationLetsGoWritesTheBill)
 {
     Workstation other(companyDir, "A2", QDate(2026, 5, 3));
     ASSERT_EQ(other.ask("lock"), "LOCKED");
-    ReleasingDialogs answers(other);
+    QString released;
+    testsupport::WhileAsked answers([&] { released = other.ask("release"); });
     answers.expectBox("Existe outro usuário alterando este registro", "Registro bloqueado", Answer::Ok);
     const consult::BillTotals t = consult::recomputeBills(place, kClient, kToday);
-    EXPECT_EQ(answers.released_, "RELEASED");
+    EXPECT_EQ(released, "RELEASED");
     EXPECT_TRUE(answers.allUsed());
     EXPECT_EQ(t.skipped, 0);
     EXPECT_EQ(stored("A2"), "0.00|0");
     EXPECT_EQ(stored("A3"), "30.00|12");
+}
+
+TEST_F(BillsLock, ASettlementPostedWhileTheOperatorWaitsOnTheLockCountsInTheBalanceWritten)
+{
+    // The other workstation has A3 in edit to settle 10.00 of it: it adds the settlement,
+    // then saves the bill with its new balance, while the lock dialog is on the screen here.
+    Workstation other(companyDir, "A3", QDate(2026, 5, 4));
+    ASSERT_EQ(other.ask("lock"), "LOCKED");
+    QStringList peer;
+    testsupport::WhileAsked answers([&] {
+        peer << other.ask("insert BAIXADPL.DB Filial=1 SISTEMA=0 Cod_Clifor=100 DUPLICATA=A3 DATA_ENT=2026-05-04 "
+                          "DATA_PAG=2026-06-10 Sequencia=1 VALOR=10 Cod_Histo=1")
+             << other.ask("post Saldo=20");
+    });
+    answers.expectBox("Existe outro usuário alterando este registro", "Registro bloqueado", Answer::Ok);
+    const consult::BillTotals t = consult::recomputeBills(place, kClient, kToday);
+    EXPECT_EQ(peer, QStringList({"POSTED", "POSTED"}));
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(stored("A3"), "20.00|12");
+    EXPECT_DOUBLE_EQ(t.pago, 100.0);
+    EXPECT_DOUBLE_EQ(t.saldo, 80.0);
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "desktop/ScriptedDialogs.h"
 #include "desktop/ui/QtDialogs.h"
 #include "store/Query.h"
+#include "support/StatementFaults.h"
 #include "support/TestSupport.h"
+#include "support/WhileAsked.h"
 
 namespace {
 
@@ -171,6 +173,86 @@ TEST_F(MunicipalityCodes, AStopAskedBetweenClientsKeepsWhatWasWritten)
     EXPECT_EQ(codes(1, 4), "|");
 }
 
+TEST_F(MunicipalityCodes, AnAddressChangedWhileTheOperatorWaitsOnTheLockGetsTheCodeOfItsNewCity)
+{
+    for (int code : {1, 2})
+        client(1, code, {{"ESTADO", "RS"}, {"CIDADE", "Porto Alegre"}});
+    // The other workstation has client 2 in edit and saves it moved to Canoas while the
+    // lock dialog is on the screen here.
+    testsupport::PeerProcess other("store_holder", {companyDir});
+    ASSERT_EQ(other.ask("lock CLIFOR.DB 1 2"), "LOCKED");
+    QString saved;
+    testsupport::WhileAsked answers([&] { saved = other.ask("post CIDADE=Canoas"); });
+    answers.expectBox("Existe outro usuário alterando este registro", "Registro bloqueado", Answer::Ok);
+    const consult::CorrectionCounts counts = consult::correctMunicipalityCodes(company, progress);
+    EXPECT_EQ(saved, "POSTED");
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(codes(1, 1), "4314902|");
+    EXPECT_EQ(codes(1, 2), "4304606|");  // Canoas, as the client now is
+    EXPECT_EQ(counts.clientes, 2);
+    EXPECT_TRUE(counts.failure.isEmpty());
+}
+
+TEST_F(MunicipalityCodes, AFailureInTheMiddleStopsTheRunAndTellsWhatWasKept)
+{
+    for (int code : {1, 2, 3, 4})
+        client(1, code, {{"ESTADO", "RS"}, {"CIDADE", "Canoas"}});
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, int>> failing;  // statements, the nth of each
+        int kept, lost;
+        const char* told;
+        QStringList codes;  // main address of the four clients
+    } cases[] = {
+        // The clients written before it stay.
+        {"the third client's write", {{"UPDATE", 3}}, 2, 1, "2 clientes corrigidos; 1 não gravados: disco cheio",
+         {"4304606", "4304606", "", ""}},
+        // The batch in hand is undone with it.
+        {"the commit", {{"COMMIT", 1}}, 0, 4, "0 clientes corrigidos; 4 não gravados: disco cheio", {"", "", "", ""}},
+        {"a write, then the commit", {{"UPDATE", 3}, {"COMMIT", 1}}, 0, 3,
+         "0 clientes corrigidos; 3 não gravados: disco cheio", {"", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store::Query(company, "UPDATE clifor SET CodMunicipio = NULL").exec();
+        consult::CorrectionCounts counts;
+        {
+            testsupport::StatementFaults faults(company);
+            for (const auto& [statement, nth] : c.failing)
+                faults.fail(statement, nth, QString::fromLatin1(statement) == "COMMIT" ? "" : "clifor");
+            counts = consult::correctMunicipalityCodes(company, progress);
+        }
+        EXPECT_EQ(counts.clientes, c.kept);
+        EXPECT_EQ(counts.principal, c.kept);
+        EXPECT_EQ(counts.naoGravados, c.lost);
+        EXPECT_EQ(consult::correctionFailureText(counts), QString::fromUtf8(c.told));
+        QStringList stored;
+        for (int code : {1, 2, 3, 4})
+            stored << codes(1, code).section('|', 0, 0);
+        EXPECT_EQ(stored, c.codes);
+    }
+}
+
+TEST_F(MunicipalityCodes, TheWindowTellsWhatARunThatFailedKeptAndStaysOpen)
+{
+    for (int code : {1, 2, 3})
+        client(1, code, {{"ESTADO", "RS"}, {"CIDADE", "Canoas"}});
+    std::unique_ptr<consult::TfoAtualizaCodMunicipio> w(
+        new consult::TfoAtualizaCodMunicipio(company, common::ReferenceAddress{}));
+    w->show();
+    {
+        testsupport::StatementFaults faults(company);
+        faults.fail("UPDATE", 2, "clifor");
+        dialogs.expectDlg("1 clientes corrigidos; 1 não gravados: disco cheio", MsgKind::Error, Answer::Ok);
+        w->BtnCorrigir->click();
+    }
+    EXPECT_TRUE(dialogs.allUsed());
+    EXPECT_TRUE(w->isVisible());  // the operator may try again
+    EXPECT_TRUE(w->BtnCorrigir->isEnabled());
+    EXPECT_EQ(codes(1, 1), "4304606|");
+    EXPECT_EQ(codes(1, 2), "|");
+}
+
 // ---- the reference lists from the maker's server ----
 
 class ReferenceImport : public MunicipalityCodes {
@@ -246,21 +328,63 @@ TEST_F(ReferenceImport, AFailingServerIsReportedWithTheEnginesWordsAndImportedRo
         auto wrong = reference();
         wrong.password = "nao-e-esta";
         common::ReferenceDatabase ref(wrong);
-        EXPECT_THROW(consult::importReferenceLists(company, ref, progress), common::ReferenceError);
+        const consult::ImportCounts counts = consult::importReferenceLists(company, ref, progress);
+        EXPECT_TRUE(counts.failure.contains("password", Qt::CaseInsensitive)) << counts.failure.toStdString();
+        // Nothing written: the engine's words alone.
+        EXPECT_EQ(consult::importFailureText(counts), counts.failure);
         EXPECT_EQ(municipalities(), before);
     }
     {
         // The municipalities are there, the states are not: the first stay imported.
         common::ReferenceDatabase ref(reference(qEnvironmentVariable("VV_FB_PARTIAL_DATABASE")));
-        try {
-            consult::importReferenceLists(company, ref, progress);
-            ADD_FAILURE() << "no error";
-        } catch (const common::ReferenceError& e) {
-            EXPECT_TRUE(e.text().contains("ZLV_UF")) << e.text().toStdString();
-        }
+        const consult::ImportCounts counts = consult::importReferenceLists(company, ref, progress);
+        EXPECT_TRUE(counts.failure.contains("ZLV_UF")) << counts.failure.toStdString();
+        EXPECT_EQ(counts.municipios, 1);
+        EXPECT_EQ(counts.estados, 0);
+        EXPECT_EQ(consult::importFailureText(counts),
+                  QStringLiteral("1 municípios e 0 estados importados; 0 não gravados: ") + counts.failure);
         EXPECT_TRUE(municipalities().contains("4304606|Canoas|N|92010|95|8589"));
         EXPECT_EQ(states().size(), 3);
     }
+}
+
+TEST_F(ReferenceImport, ACommitThatFailsCountsItsRowsAsNotWritten)
+{
+    const QStringList before = municipalities();
+    const QStringList statesBefore = states();
+    common::ReferenceDatabase ref(reference());
+    consult::ImportCounts counts;
+    {
+        testsupport::StatementFaults faults(company);
+        faults.fail("COMMIT", 1);
+        counts = consult::importReferenceLists(company, ref, progress);
+    }
+    // Both lists went in one batch, undone with its commit.
+    EXPECT_EQ(consult::importFailureText(counts), "0 municípios e 0 estados importados; 9 não gravados: disco cheio");
+    EXPECT_EQ(municipalities(), before);
+    EXPECT_EQ(states(), statesBefore);
+}
+
+TEST_F(ReferenceImport, WhileTheOperatorWaitsOnALockOtherWorkstationsSaveTheRowsAlreadyImported)
+{
+    // Porto Alegre comes first and is written; Canoas is held by another workstation.
+    testsupport::PeerProcess other("store_holder", {companyDir});
+    ASSERT_EQ(other.ask("lock MUNIC.DB 4304606"), "LOCKED");
+    QStringList peer;
+    testsupport::WhileAsked answers([&] {
+        // Nothing of the import waits uncommitted meanwhile: the other workstation saves
+        // Porto Alegre at once, then lets Canoas go.
+        peer << other.ask("lock MUNIC.DB 4314902") << other.ask("post CoCep=12345") << other.ask("release");
+    });
+    answers.expectBox("Existe outro usuário alterando este registro", "Registro bloqueado", Answer::Ok);
+    common::ReferenceDatabase ref(reference());
+    const consult::ImportCounts counts = consult::importReferenceLists(company, ref, progress);
+    EXPECT_EQ(peer, QStringList({"LOCKED", "POSTED", "RELEASED"}));
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_TRUE(counts.failure.isEmpty()) << counts.failure.toStdString();
+    EXPECT_EQ(counts.municipios, 6);
+    EXPECT_TRUE(municipalities().contains("4314902|Porto Alegre|S|12345|235|8801"));
+    EXPECT_TRUE(municipalities().contains("4304606|Canoas|N|92010|95|8589"));
 }
 
 // ---- the window ----

@@ -312,4 +312,98 @@ TEST_F(CadEmails, TwoWorkstationsNumberingTheSameAddressTheSecondGravarIsRefused
     EXPECT_EQ(emailsOf(95).last(), "3|2||vendas@a.com|15/03/2024");
 }
 
+// ---- the register's row held by another workstation ----
+
+// Another workstation holding records: tests/helpers/store_holder.
+class Holder : public testsupport::PeerProcess {
+public:
+    explicit Holder(const QString& dataDir) : PeerProcess("store_holder", {dataDir}) {}
+};
+
+// Dialogs that let the other workstation go while the lock dialog is on the screen.
+class ReleasingDialogs : public desktop::ScriptedDialogs {
+public:
+    explicit ReleasingDialogs(Holder& other) : other_(other) {}
+    Answer messageBox(const QString& text, const QString& caption, desktop::MsgKind kind,
+                      desktop::Buttons buttons) override
+    {
+        released_ = other_.ask("release");
+        return ScriptedDialogs::messageBox(text, caption, kind, buttons);
+    }
+    QString released_;
+
+private:
+    Holder& other_;
+};
+
+// Another workstation is changing the client: its "Gravar" would write its own e-mail box
+// over the address. The address is saved in the list, but the register's e-mail only
+// through the row's lock: the operator gives up and is told so, or waits and gets it.
+TEST_F(CadEmails, AClientHeldByAnotherWorkstationGetsTheAddressOnlyOnceItIsLetGo)
+{
+    addClient(1, 45, "EPSILON", "CAXIAS");
+    Holder other(companyDir);
+    ASSERT_EQ(other.ask("lock CLIFOR.DB 1 45"), "LOCKED");
+    auto w = shown(45);
+    const auto saveClientAddress = [&](const QString& email) {
+        click(w->BtIncluir);
+        selectKind(*w, "CLIENTE");
+        w->EdEmail->setText(email);
+        click(w->BtGravar);
+        EXPECT_TRUE(inListMode(*w));
+    };
+
+    dialogs.expectBox("Existe outro usuário alterando este registro", "Registro bloqueado", Answer::Cancel);
+    dialogs.expectDlg("O email não foi adicionado ao cadastro do cliente: outro usuário está alterando este cliente.",
+                      MsgKind::Warning, Answer::Ok);
+    saveClientAddress("eps@eps.com");
+    EXPECT_TRUE(dialogs.allUsed());
+    EXPECT_EQ(emailsOf(45), QStringList{"1|0||eps@eps.com|15/03/2024"});
+    EXPECT_EQ(registerEmail(45), "");
+    EXPECT_EQ(w->copiedToRegister(), "");
+
+    {
+        // This time the operator waits: the other workstation lets go while he is asked.
+        ReleasingDialogs answers(other);
+        answers.expectBox("Existe outro usuário alterando este registro", "Registro bloqueado", Answer::Ok);
+        answers.expectMessage("O email também foi adicionado ao cadastro do cliente!!!");
+        saveClientAddress("epsilon@eps.com");
+        EXPECT_EQ(answers.released_, "RELEASED");
+        EXPECT_TRUE(answers.allUsed());
+    }
+    EXPECT_EQ(registerEmail(45), "epsilon@eps.com");
+    EXPECT_EQ(w->copiedToRegister(), "epsilon@eps.com");
+    EXPECT_EQ(other.ask("lock CLIFOR.DB 1 45"), "LOCKED");  // the row is free again
+}
+
+// Opened from the register while it changes the client, the window leaves the row the
+// register holds alone: the address is offered to the register's box, which takes it only
+// when empty; no other kind is offered.
+TEST_F(CadEmails, ARegisterChangingTheClientIsOfferedTheAddressAndTheRowIsNotWritten)
+{
+    addClient(1, 46, "ZETA", "CAXIAS");
+    const struct {
+        QString kind;
+        bool boxEmpty;
+        contacts::RegisterCopy outcome;
+        QStringList offered;
+    } cases[] = {
+        {"0", true, contacts::RegisterCopy::Written, {"zeta@zeta.com"}},
+        {"0", false, contacts::RegisterCopy::None, {"zeta@zeta.com"}},
+        {"1", true, contacts::RegisterCopy::None, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString() + (c.boxEmpty ? " empty" : " filled"));
+        QStringList offered;
+        const contacts::RegisterCopyResult r = contacts::copyEmailToRegister(
+            company, 1, 46, c.kind, "zeta@zeta.com", [&](const QString& address) {
+                offered << address;
+                return c.boxEmpty;
+            });
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(registerEmail(46), "");
+    }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "shell/BranchTables.h"
 #include "shell/CompanySelection.h"
 #include "contacts/ui/CadEnderecos.h"
+#include "store/Error.h"
 #include "store/Table.h"
 
 namespace {
@@ -413,6 +414,64 @@ TEST_F(CadEnderecos, ClonarCopiesTheSelectedAddressIntoTheCompanyChosen)
     w->MnClonar->trigger();  // the company is remembered: no list this time
     EXPECT_EQ(rowsThere(), QStringList{"1|7|2|Rua Dois Nova"});
     common::forgetDestination();
+}
+
+// ---- deleting an address held elsewhere, or whose log entry is refused ----
+
+// Another workstation holding records: tests/helpers/store_holder.
+class Holder : public testsupport::PeerProcess {
+public:
+    explicit Holder(const QString& dataDir) : PeerProcess("store_holder", {dataDir}) {}
+};
+
+// Another workstation is changing the address: the delete is refused in the store's words
+// and nothing is logged; once it lets go, the address is deleted and logged once.
+TEST_F(CadEnderecos, ExcluirOfAnAddressHeldElsewhereNeitherDeletesNorLogs)
+{
+    addClient(1, 7, "GAMA", "CAXIAS");
+    addAddress(7, 1, "Rua da Obra");
+    addAddress(7, 2, "Rua do Depósito");
+    Holder other(companyDir);
+    ASSERT_EQ(other.ask("lock Endereco.DB 1 7 2"), "LOCKED");
+    auto w = addressesOf(7);
+    selectAddress(*w, 2);
+    dialogs.expectDlg("Confirma exclusão do registro?", MsgKind::Confirmation, Answer::Yes);
+    dialogs.expectDlg(QStringLiteral("Erro ao excluir : ") + store::kRecordLockedText, MsgKind::Error, Answer::Ok);
+    click(w->BtExcluir);
+    EXPECT_TRUE(dialogs.allUsed());
+    EXPECT_EQ(addressRows(7), QStringList({"1|Rua da Obra||", "2|Rua do Depósito||"}));
+    EXPECT_TRUE(logEntries().isEmpty());
+    EXPECT_TRUE(browsing(*w));
+
+    ASSERT_EQ(other.ask("release"), "RELEASED");
+    selectAddress(*w, 2);
+    dialogs.expectDlg("Confirma exclusão do registro?", MsgKind::Confirmation, Answer::Yes);
+    click(w->BtExcluir);
+    EXPECT_EQ(addressRows(7), QStringList{"1|Rua da Obra||"});
+    EXPECT_EQ(logEntries(), QStringList{"1#X#foCadEnderecos#ANA##Exclusão de Endereço do Cliente |7 Endereco de codigo 2 "
+                                        "|Rua: Rua do Depósito|Num: |Cidade: |Cod Munic.: |UF: |Cep: "});
+}
+
+// The delete and its log entry stand or go together: a month's log the store cannot
+// write (here a table without its text column) leaves the address where it was.
+TEST_F(CadEnderecos, ExcluirWhoseLogEntryTheStoreRefusesLeavesTheAddress)
+{
+    addClient(1, 7, "GAMA", "CAXIAS");
+    addAddress(7, 1, "Rua da Obra");
+    store::TableDef broken = common::activityLogTable("LogSys_03_2024.db");
+    broken.fields.removeIf([](const store::FieldDef& f) { return f.name == "Log"; });
+    company->createTable(broken);
+    auto w = addressesOf(7);
+    selectAddress(*w, 1);
+    dialogs.expectDlg("Confirma exclusão do registro?", MsgKind::Confirmation, Answer::Yes);
+    dialogs.expectDlg("", MsgKind::Error, Answer::Ok);  // "Erro ao excluir : " and the engine's words
+    click(w->BtExcluir);
+    EXPECT_TRUE(dialogs.allUsed());
+    ASSERT_FALSE(dialogs.shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().last().text.startsWith("Erro ao excluir : "));
+    EXPECT_EQ(addressRows(7), QStringList{"1|Rua da Obra||"});
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM LogSys_03_2024").toInt(), 0);
+    EXPECT_EQ(column(*w->GridEnderecos, 0), QStringList{"1"});
 }
 
 // A second workstation: tests/helpers/side_peer, driven line by line.

@@ -25,9 +25,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 #include "contacts/ui/ContatoCliente.h"
 #include "common/ui/ListPanel.h"
+#include "desktop/ui/Guard.h"
+#include "store/Error.h"
 #include "store/Query.h"
 
 namespace {
@@ -613,6 +616,81 @@ TEST_F(ContatoCliente, ImprimirAgendaPrintsTheChosenSalespersonsAgendaAndComesBa
     EXPECT_TRUE(text.contains("MARIA SILVA"));
     EXPECT_TRUE(text.contains("JOSE COMPRADOR"));
     EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
+}
+
+// The database goes away in the middle of a handler: at once, or right after its write, when
+// the handler reads its list again. Each handler shows the store's text behind its prefix,
+// the window stays usable, and nothing reaches the program's last resort.
+TEST_F(ContatoCliente, HandlersShowAFailingDatabaseAndTheWindowGoesOn)
+{
+    const QString gone = QStringLiteral("server closed the connection unexpectedly");
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // with the database still there
+        const char* after;             // the database goes after this statement ("": at once)
+        std::function<void()> act;
+        const char* prefix;
+        std::function<void()> check;  // with the database back
+    };
+    setAccessPassword(200, "segredo");
+    const Case cases[] = {
+        {"Gravar of a new contact, then the list",
+         [&] {
+             w->BotaoIncluir->click();
+             typeDate(w->EdDataContato, "02052024");
+         },
+         "COMMIT", [&] { w->BotaoGravar->click(); }, "Erro ao gravar : ",
+         [&] { EXPECT_EQ(contactsOf(1, 10).size(), 4); }},
+        {"Excluir, then the list",
+         [&] {
+             selectRow(w->GridContatos, 0, "5");
+             password.typed = "segredo";
+             dialogs.expectDlg("Confirma exclusão do registro", MsgKind::Confirmation, Answer::Yes);
+         },
+         "DELETE", [&] { w->BotaoExcluir->click(); }, "Erro ao excluir : ",
+         [&] { EXPECT_EQ(contactsOf(1, 10).size(), 3); }},
+        {"Cancelar of a new contact", [&] { w->BotaoIncluir->click(); }, "",
+         [&] { w->BotaoCancelar->click(); }, "Erro ao cancelar : ",
+         [&] { EXPECT_EQ(w->contact().state(), store::CursorState::Browse); }},
+        {"Incluir", [] {}, "", [&] { w->BotaoIncluir->click(); }, "Erro ao incluir : ",
+         [&] { EXPECT_EQ(w->contact().state(), store::CursorState::Browse); }},
+        {"the history's visits", [] {}, "", [&] { w->BotaoVisitas->click(); }, "Erro ao ler a lista : ", [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.reset();
+        openLog(1, 10);
+        c.before();
+        bool failing = *c.after == 0;
+        company->setTrace([&](const QString& sql) {
+            if (failing)
+                throw store::Error(store::Error::Kind::General, gone);
+            if (sql.trimmed().startsWith(QLatin1String(c.after), Qt::CaseInsensitive))
+                failing = true;
+        });
+        const int escaped = desktop::Application::escapedFailures();
+        const qsizetype shown = dialogs.shown().size();
+        // Every error box of the handler is recorded here (a write that went through, then
+        // its list, may each tell of the failure); the test checks them below.
+        dialogs.setReportsFailures(false);
+        EXPECT_NO_THROW(c.act());
+        dialogs.setReportsFailures(true);
+        company->setTrace({});
+        EXPECT_TRUE(failing) << "the database never went";
+        EXPECT_EQ(desktop::Application::escapedFailures(), escaped) << "a failure escaped its handler";
+        QStringList errors;
+        for (const auto& d : dialogs.shown().mid(shown))
+            if (d.kind == MsgKind::Error)
+                errors << d.text;
+        EXPECT_FALSE(errors.isEmpty()) << "the failure was never shown";
+        // The handler's own prefix, or the store's text alone where the write itself failed.
+        for (const QString& text : errors)
+            EXPECT_TRUE(text == QString::fromUtf8(c.prefix) + gone || text == gone) << text.toStdString();
+        EXPECT_TRUE(dialogs.allUsed());
+        dialogs.clear();
+        c.check();
+        EXPECT_TRUE(w->isVisible());
+    }
 }
 
 }  // namespace

@@ -5,7 +5,12 @@
 //     lock TABLE KEY...   edits the record of that primary key (each value read as its key
 //                         column's type: dates as yyyy-mm-dd): "LOCKED", "BUSY" or "MISSING"
 //     release             cancels every edit: "RELEASED"
+//     post FIELD=VALUE... sets fields of the record locked last and posts it, which lets its
+//                         lock go (as another workstation saving its edit): "POSTED"
+//     insert TABLE FIELD=VALUE...   adds a row: "POSTED"
 //     quit
+// Values are read as their column's type (dates as yyyy-mm-dd); a failure of the store
+// answers "ERROR " and its text.
 
 #include <QCoreApplication>
 #include <QDate>
@@ -26,6 +31,31 @@ void say(const QString& text)
 {
     std::printf("%s\n", text.toUtf8().constData());
     std::fflush(stdout);
+}
+
+QVariant typed(const store::FieldDef* field, const QString& text)
+{
+    switch (field ? field->type : store::FieldType::Int32) {
+    case store::FieldType::Date:
+        return QDate::fromString(text, Qt::ISODate);
+    case store::FieldType::Text:
+    case store::FieldType::Memo:
+        return text;
+    case store::FieldType::Float:
+        return text.toDouble();
+    default:
+        return text.toInt();
+    }
+}
+
+// FIELD=VALUE words into the cursor's edit buffer.
+void assign(store::Table& t, const QStringList& words)
+{
+    for (const QString& word : words) {
+        const qsizetype eq = word.indexOf('=');
+        const QString field = word.left(eq);
+        t.setValue(field, typed(t.definition().field(field), word.mid(eq + 1)));
+    }
 }
 
 }  // namespace
@@ -51,6 +81,25 @@ int main(int argc, char** argv)
                 say("RELEASED");
                 continue;
             }
+            if (command == "post" && !held.empty()) {
+                store::Table& t = *held.back();
+                assign(t, words.mid(1));
+                t.post();
+                held.pop_back();
+                say("POSTED");
+                continue;
+            }
+            if (command == "insert" && words.size() >= 2) {
+                if (!db)
+                    db = store::Database::open(app.arguments().at(1));
+                store::Table t(db, words.at(1));
+                t.open();
+                t.insert();
+                assign(t, words.mid(2));
+                t.post();
+                say("POSTED");
+                continue;
+            }
             if (command != "lock" || words.size() < 3) {
                 say("UNKNOWN " + command);
                 continue;
@@ -62,14 +111,7 @@ int main(int argc, char** argv)
             QVariantList key;
             const QStringList& columns = t->definition().primaryKey;
             for (int i = 2; i < words.size(); ++i) {
-                const store::FieldDef* field = t->definition().field(columns.value(i - 2));
-                const store::FieldType type = field ? field->type : store::FieldType::Int32;
-                if (type == store::FieldType::Date)
-                    key << QDate::fromString(words.at(i), Qt::ISODate);
-                else if (type == store::FieldType::Text)
-                    key << words.at(i);
-                else
-                    key << words.at(i).toInt();
+                key << typed(t->definition().field(columns.value(i - 2)), words.at(i));
             }
             if (!t->findKey(key)) {
                 say("MISSING");

@@ -6,9 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <functional>
 #include <QTextStream>
 
 #include "ParadoxWriter.h"
+#include "clifor/Tables.h"
 #include "desktop/Paths.h"
 #include "import/ImportCommand.h"
 #include "import/ParadoxFile.h"
@@ -18,6 +22,7 @@
 #include "store/Database.h"
 #include "store/Query.h"
 #include "store/Schema.h"
+#include "store/Table.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -166,12 +171,12 @@ TEST_F(ParadoxImport, TextIsDecodedFromTheCodePageTheHeaderNames)
     }
 }
 
-TEST_F(ParadoxImport, RowsBreakingAKeyAWidthOrARequiredFieldAreReportedAndTheRestWritten)
+TEST_F(ParadoxImport, RowsBreakingAKeyAWidthOrWithoutTheirKeyAreReportedAndTheRestWritten)
 {
     const QString tooLong = QString("X").repeated(45);
     pxtest::writeTable(in("CLIFOR.DB"), kCliforColumns,
                        {clifor(1, "ANA"), clifor(2, QString::fromUtf8("JOÃO")), clifor(1, "OUTRA ANA"),
-                        clifor(3, tooLong), clifor(4, {}), clifor(5, "ZECA")},
+                        clifor(3, tooLong), {1, {}, "SEM CODIGO", "SP", "CAMPINAS", "1058"}, clifor(5, "ZECA")},
                        1252, 2);
 
     const paradox::ImportSummary s = paradox::importDirectory(source(), target());
@@ -189,7 +194,7 @@ TEST_F(ParadoxImport, RowsBreakingAKeyAWidthOrARequiredFieldAreReportedAndTheRes
         QString reasonContains;
     };
     const QList<Expected> expected{{3, "Key violation."}, {4, "45 caracteres no campo NOME, que tem 40"},
-                                   {5, "NOME não tem valor"}};
+                                   {5, "Cod_Clifor não tem valor"}};
     ASSERT_EQ(s.rejections.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(s.rejections[i].table, "CLIFOR.DB");
@@ -362,6 +367,265 @@ TEST_F(ParadoxImport, AWholeInstallationComesOverCompanyByCompany)
     ASSERT_EQ(s.problems.size(), 1);
     EXPECT_TRUE(s.problems[0].contains("3 SEM PASTA")) << s.problems[0].toStdString();
     EXPECT_FALSE(s.clean());
+}
+
+// A table written by the old program: 300 rows, their notes long enough to live in the
+// .MB file. Cut at several points of either file (a copy interrupted, a full disk), it is
+// refused whole: nothing of it written, the table named in the report, the command's exit
+// status 1. The whole files come over, so the fixture itself is sound.
+TEST_F(ParadoxImport, ATableWhoseFileIsCutShortIsRefusedWhole)
+{
+    const QList<Column> columns{{"Codigo", pxfLong, 4}, {"Nome", pxfAlpha, 20}, {"Obs", pxfMemoBLOb, 15}};
+    QList<QVariantList> cells;
+    for (int i = 1; i <= 300; ++i)
+        cells << QVariantList{i, QString("CLIENTE %1").arg(i), QString("Nota %1 do cliente. ").arg(i, 3).repeated(10)};
+    const QString whole = home.file("inteiro");
+    QDir().mkpath(whole);
+    pxtest::writeTable(whole + "/IMPTIPOS.DB", columns, cells, 1252, 1, whole + "/IMPTIPOS.MB");
+    const qint64 dbSize = QFileInfo(whole + "/IMPTIPOS.DB").size();
+    const qint64 mbSize = QFileInfo(whole + "/IMPTIPOS.MB").size();
+    ASSERT_GT(mbSize, 3 * 4096);
+
+    struct Cut {
+        QString file;  // empty: nothing cut
+        qint64 size;
+        QString says;  // in the report's line for the table
+    };
+    const QList<Cut> cuts{
+        {{}, 0, {}},
+        {"IMPTIPOS.DB", 1000, {}},  // in the header: not a table at all
+        {"IMPTIPOS.DB", dbSize / 2, "arquivo incompleto"},     // between two blocks
+        {"IMPTIPOS.DB", dbSize - 1400, "arquivo incompleto"},  // among the last block's rows
+        {"IMPTIPOS.DB", dbSize - 10, "arquivo incompleto"},    // after them, in the last block
+        {"IMPTIPOS.MB", 4096 + 100, "arquivo de memos incompleto"},  // just after the memo file's header
+        {"IMPTIPOS.MB", mbSize / 2, "arquivo de memos incompleto"},
+        {"IMPTIPOS.MB", mbSize * 3 / 4, "arquivo de memos incompleto"},
+    };
+    for (const Cut& c : cuts) {
+        const std::string label = (c.file.isEmpty() ? QString("inteiro") : QString("%1 em %2").arg(c.file).arg(c.size))
+                                      .toStdString();
+        QDir(source()).removeRecursively();
+        QDir().mkpath(source());
+        for (const char* f : {"IMPTIPOS.DB", "IMPTIPOS.MB"})
+            ASSERT_TRUE(QFile::copy(whole + "/" + f, in(f)));
+        if (!c.file.isEmpty()) {
+            QFile cut(in(c.file));
+            ASSERT_TRUE(cut.resize(c.size)) << label;
+        }
+        QStringList out, err;
+        paradox::CommandEnvironment env;
+        env.registerTables = [] {};
+        env.out = [&](const QString& l) { out << l; };
+        env.err = [&](const QString& l) { err << l; };
+        const QString dir = home.file(QString("dados/corte%1%2").arg(c.file.right(2)).arg(c.size));
+        const int rc = paradox::runImportCommand({source(), "--into", dir}, env);
+
+        auto d = store::Database::open(dir);
+        qint64 written = 0;
+        if (d->tableExists("ImpTipos")) {
+            store::Query q(d, "SELECT count(*) AS n FROM ImpTipos");
+            q.exec();
+            written = q.value(0).toLongLong();
+        }
+        const QStringList line = out.filter(QString("IMPTIPOS.DB -> %1: ").arg(QDir::toNativeSeparators(dir)));
+        ASSERT_EQ(line.size(), 1) << label << ": " << out.join('\n').toStdString();
+        if (c.file.isEmpty()) {
+            EXPECT_EQ(rc, 0) << label << ": " << out.join('\n').toStdString();
+            EXPECT_EQ(written, 300) << label;
+            store::Query q(d, "SELECT Obs FROM ImpTipos WHERE Codigo = 300");
+            q.exec();
+            EXPECT_EQ(q.value(0).toString(), cells.last().last().toString()) << label;
+            continue;
+        }
+        EXPECT_EQ(rc, 1) << label;
+        EXPECT_EQ(written, 0) << label;
+        EXPECT_TRUE(line[0].contains("gravados 0, recusados 0; não importada: ")) << label << ": " << line[0].toStdString();
+        EXPECT_TRUE(line[0].contains(c.says)) << label << ": " << line[0].toStdString();
+    }
+}
+
+// The old program still running: a table it has open (its lock file beside the table,
+// or the table held open for writing by another process, as a file server or the
+// emulator the old program runs in hold it) is refused and named, and one that changes
+// while it is read is refused whole; the other tables of the folder come in.
+TEST_F(ParadoxImport, ATableAnotherProgramHoldsOpenIsRefusedAndNamed)
+{
+    QProcess holder;
+    struct Case {
+        QString name;
+        std::function<void()> before;                       // before the import
+        std::function<void(const QString&)> tableStarted;   // as a table starts being read
+        Status status;
+        QString note;
+    };
+    const QList<Case> cases{
+        {"lock file",
+         [&] {
+             QFile lock(in("clifor.lck"));
+             ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+         },
+         {}, Status::Refused, "há o arquivo de bloqueio " + QDir::toNativeSeparators(in("clifor.lck"))},
+        {"held for writing",
+         [&] {
+             holder.start("/bin/sh", {"-c", "exec 3<>\"$1\"; echo pronto; exec sleep 60", "sh", in("CLIFOR.DB")});
+             ASSERT_TRUE(holder.waitForReadyRead(5000));
+         },
+         {}, Status::Refused, "CLIFOR.DB está aberto para gravação por sleep (processo "},
+        {"written while read",
+         {},
+         [&](const QString& table) {
+             if (table != "CLIFOR.DB")
+                 return;
+             QFile db(in("CLIFOR.DB"));
+             ASSERT_TRUE(db.open(QIODevice::Append));
+             db.write(QByteArray(16, '\0'));
+         },
+         Status::Failed, "CLIFOR.DB mudou enquanto era lido"},
+    };
+    for (const Case& c : cases) {
+        QDir(source()).removeRecursively();
+        QDir().mkpath(source());
+        pxtest::writeTable(in("CLIFOR.DB"), kCliforColumns, {clifor(1, "ANA"), clifor(2, "BETO")}, 1252, 2);
+        pxtest::writeTable(in("IMPTIPOS.DB"), {{"Codigo", pxfLong, 4}, {"Nome", pxfAlpha, 20}}, {{1, "LIVRE"}}, 1252, 1);
+        if (c.before)
+            c.before();
+        const QString dir = home.file("dados/" + c.name);
+        paradox::ImportOptions options;
+        if (c.tableStarted)
+            options.progress.tableStarted = [&](const QString& table, qint64) { c.tableStarted(table); };
+        const paradox::ImportSummary s = paradox::importDirectory(source(), dir, options);
+        if (holder.state() != QProcess::NotRunning) {
+            holder.kill();
+            holder.waitForFinished();
+        }
+
+        const paradox::TableOutcome* t = outcome(s, "CLIFOR.DB");
+        ASSERT_NE(t, nullptr) << c.name.toStdString();
+        EXPECT_EQ(t->status, c.status) << c.name.toStdString();
+        EXPECT_TRUE(t->note.contains(c.note)) << c.name.toStdString() << ": " << t->note.toStdString();
+        EXPECT_EQ(t->written, 0) << c.name.toStdString();
+        EXPECT_FALSE(s.clean()) << c.name.toStdString();
+        const QStringList line = s.tableLines().filter("CLIFOR.DB -> ");
+        ASSERT_EQ(line.size(), 1) << c.name.toStdString();
+        EXPECT_TRUE(line[0].contains("não importada: " + t->note)) << line[0].toStdString();
+        auto d = store::Database::open(dir);
+        if (d->tableExists("CLIFOR")) {
+            store::Query q(d, "SELECT count(*) AS n FROM CLIFOR");
+            q.exec();
+            EXPECT_EQ(q.value(0).toLongLong(), 0) << c.name.toStdString();
+        }
+        const paradox::TableOutcome* other = outcome(s, "IMPTIPOS.DB");
+        ASSERT_NE(other, nullptr) << c.name.toStdString();
+        EXPECT_EQ(other->status, Status::Imported) << c.name.toStdString();
+        EXPECT_EQ(other->written, 1) << c.name.toStdString();
+    }
+}
+
+// CLIFOR as an older version kept it: without Cod_Pais, or with the column added later
+// and blank in the clients registered before, and some names and states blank. Every
+// client comes in: the country is the company's default for the client's branch (from
+// the folder's own parameters, or those the data directory already has), a branch
+// without one keeps the blank, and so do the name and state, which have no default.
+TEST_F(ParadoxImport, AnOlderClientTableComesInWithTheDefaultCountryOrBlanksAsTheyWere)
+{
+    const QList<Column> parameterColumns{{"filial", pxfLong, 4},
+                                         {"CodParametro", pxfLong, 4},
+                                         {"NomeParametro", pxfAlpha, 60},
+                                         {"ValorStr", pxfAlpha, 255}};
+    // Branch 1 has a default country; branch 2's text is blank; another parameter holds a code.
+    const QList<QVariantList> parameters{{1, 7, "CodPaisPadraoCadClifor", "1058"},
+                                         {2, 3, "OutroParametro", "9999"},
+                                         {2, 7, "CodPaisPadraoCadClifor", {}}};
+    const QList<Column> older{{"Filial", pxfShort, 2}, {"Cod_Clifor", pxfLong, 4}, {"NOME", pxfAlpha, 40},
+                              {"ESTADO", pxfAlpha, 2}, {"CIDADE", pxfAlpha, 40}};
+    struct Case {
+        QString name;
+        bool countryColumn;       // the file has Cod_Pais (blank but in one row)
+        bool parametersInFolder;  // else already in the data directory
+    };
+    const QList<Case> cases{{"without the column", false, true}, {"blank column", true, false}};
+    for (const Case& c : cases) {
+        const std::string label = c.name.toStdString();
+        QDir(source()).removeRecursively();
+        QDir().mkpath(source());
+        QList<Column> columns = older;
+        QList<QVariantList> clients{{1, 1, "ANA", "SP", "CAMPINAS"},
+                                    {1, 2, "BETO", {}, "CAMPINAS"},
+                                    {2, 3, "CARLA", "RJ", "NITEROI"},
+                                    {1, 4, {}, "SP", "SANTOS"},
+                                    {1, 5, "DORA", "SP", "SANTOS"}};
+        if (c.countryColumn) {
+            columns << Column{"Cod_Pais", pxfAlpha, 4};
+            for (QVariantList& r : clients)
+                r << QVariant();
+            clients[4][5] = "0639";
+        }
+        pxtest::writeTable(in("CLIFOR.DB"), columns, clients, 1252, 2);
+        const QString dir = home.file("dados/" + c.name);
+        if (c.parametersInFolder) {
+            pxtest::writeTable(in("ParametrosEmpresa.db"), parameterColumns, parameters, 1252, 2);
+        } else {
+            auto d = store::Database::open(dir);
+            d->createTable("ParametrosEmpresa");
+            for (const QVariantList& p : parameters)
+                d->execute("INSERT INTO ParametrosEmpresa (filial, CodParametro, NomeParametro, ValorStr) "
+                           "VALUES (:f, :c, :n, :v)",
+                           {{"f", p[0]}, {"c", p[1]}, {"n", p[2]}, {"v", p[3]}});
+        }
+
+        const paradox::ImportSummary s = paradox::importDirectory(source(), dir);
+
+        const paradox::TableOutcome* t = outcome(s, "CLIFOR.DB");
+        ASSERT_NE(t, nullptr) << label;
+        EXPECT_EQ(t->status, Status::Imported) << label << ": " << t->note.toStdString();
+        EXPECT_EQ(t->read, 5) << label;
+        EXPECT_EQ(t->written, 5) << label << ": " << s.lines().join('\n').toStdString();
+        EXPECT_TRUE(s.clean()) << label << ": " << s.lines().join('\n').toStdString();
+
+        struct Client {
+            QString nome, estado, pais;
+        };
+        const QList<Client> expected{{"ANA", "SP", "1058"},
+                                     {"BETO", "", "1058"},
+                                     {"CARLA", "RJ", ""},
+                                     {"", "SP", "1058"},
+                                     {"DORA", "SP", c.countryColumn ? "0639" : "1058"}};
+        store::Query q(store::Database::open(dir), "SELECT NOME, ESTADO, Cod_Pais FROM CLIFOR ORDER BY Cod_Clifor");
+        QList<Client> got;
+        for (q.exec(); !q.eof(); q.next())
+            got << Client{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+        ASSERT_EQ(got.size(), expected.size()) << label;
+        for (int i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(got[i].nome, expected[i].nome) << label << " client " << i + 1;
+            EXPECT_EQ(got[i].estado, expected[i].estado) << label << " client " << i + 1;
+            EXPECT_EQ(got[i].pais, expected[i].pais) << label << " client " << i + 1;
+        }
+        // The blanks are in every order of the register, the case-sensitive ones too.
+        store::Table byState(store::Database::open(dir), "CLIFOR");
+        byState.setIndexName(clifor::kStateCityNameIndex);
+        byState.open();
+        QStringList codes;
+        for (byState.first(); !byState.eof(); byState.next())
+            codes << byState.value("Cod_Clifor").toString();
+        EXPECT_EQ(codes, (QStringList{"2", "1", "4", "5", "3"})) << label;
+
+        const QString where = c.countryColumn ? "em branco no arquivo" : "ausente do arquivo";
+        const QString country = "país padrão da empresa, parâmetro CodPaisPadraoCadClifor da filial";
+        const QStringList lines = s.lines();
+        for (const QString& l :
+             {QString("CLIFOR.DB: coluna Cod_Pais, %1: preenchida com \"1058\" (%2) em %3 registros")
+                  .arg(where, country)
+                  .arg(c.countryColumn ? 3 : 4),
+              QString("CLIFOR.DB: coluna Cod_Pais, %1: deixada em branco em 1 registro, como estava no sistema antigo "
+                      "(sem %2)")
+                  .arg(where, country),
+              QString("CLIFOR.DB: coluna ESTADO, em branco no arquivo: deixada em branco em 1 registro, como estava no "
+                      "sistema antigo (a coluna não tem valor padrão)"),
+              QString("CLIFOR.DB: coluna NOME, em branco no arquivo: deixada em branco em 1 registro, como estava no "
+                      "sistema antigo (a coluna não tem valor padrão)")})
+            EXPECT_TRUE(lines.contains(l)) << label << ": " << l.toStdString() << "\nnot in:\n"
+                                           << lines.join('\n').toStdString();
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "shell/ui/MenuFilial.h"
 #include "shell/ui/PrimeiroUso.h"
 #include "store/Database.h"
+#include "store/Engine.h"
 #include "store/Query.h"
 
 namespace {
@@ -170,6 +171,55 @@ TEST_F(ImportWindowTest, TheFirstStartWindowBringsAWholeInstallationIn)
     ASSERT_TRUE(QTest::qWaitFor([this] { return ended->count() == 1; }, 2000));
     EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("\n").toStdString();
     EXPECT_EQ(desktop::unexpectedModals(), QStringList());
+}
+
+// The store failing under a whole installation's import (the suite folder cannot be made;
+// on PostgreSQL, the server cannot be reached): the window shows the store's error and
+// stays open, ready for another try, and closes as usual.
+TEST_F(ImportWindowTest, AStoreFailureDuringAWholeInstallationIsShownAndTheWindowStaysOpen)
+{
+    const QString drive = home.file("drive_c");
+    const QString oldSuite = drive + "/ZELVAR";
+    QDir().mkpath(oldSuite);
+    QDir().mkpath(drive + "/DADOS/EMP01");
+    pxtest::writeTable(oldSuite + "/Empresa.db",
+                       {{"Codigo", pxfShort, 2}, {"Nome", pxfAlpha, 30}, {"Diretorio", pxfAlpha, 30}},
+                       {{1, "UNICA LTDA", "DADOS\\EMP01"}}, 1252, 1);
+    pxtest::writeTable(drive + "/DADOS/EMP01/CLIFOR.DB", kClifor, {{1, 1, "ANA", "SP", "1058"}}, 1252, 2);
+
+    store::EngineConfig& engine = store::EngineConfig::current();
+    const store::EngineConfig saved = engine;
+    const QString suite = desktop::Paths::suiteDir();
+    if (engine.kind == store::EngineConfig::Kind::PostgreSQL) {
+        engine.host = home.file("sem-servidor");  // a socket folder no server listens in
+    } else {
+        QDir(suite).removeRecursively();
+        writeFile(suite, "não é uma pasta");
+    }
+
+    shell::TfoImportaParadox window(home.file("dados/EMP01"), true);
+    window.show();
+    window.EdOrigem->setText(drive);
+    window.EdCatalogo->setText(oldSuite);
+    dialogs.expectDlg({}, MsgKind::Error, Answer::Ok);
+    window.BtImportar->click();
+    engine = saved;
+
+    ASSERT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(dialogs.texts().last().startsWith("Erro na importação dos dados Paradox : "))
+        << dialogs.texts().last().toStdString();
+    EXPECT_GT(dialogs.texts().last().size(), QString("Erro na importação dos dados Paradox : ").size());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.running());
+    EXPECT_TRUE(window.BtImportar->isEnabled());
+    EXPECT_EQ(window.BtFechar->text(), "Fechar");
+    EXPECT_EQ(window.LbTabela->text(), QString::fromUtf8("Importação interrompida."));
+    EXPECT_TRUE(window.MmResultado->toPlainText().startsWith(QString::fromUtf8("Importação interrompida: ")));
+    EXPECT_FALSE(window.imported());
+
+    window.BtFechar->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("\n").toStdString();
 }
 
 }  // namespace

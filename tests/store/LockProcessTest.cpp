@@ -6,6 +6,7 @@
 
 #include "StoreFixture.h"
 #include "store/Query.h"
+#include "store/Transaction.h"
 #include "support/TestSupport.h"
 
 using namespace store;
@@ -121,7 +122,7 @@ TEST_F(LockProcessTest, PostsAreSeenByTheOtherProcessAtOnce)
     EXPECT_TRUE(t.findKey({1, 50}));
     EXPECT_EQ(t.value("Nome").toString(), "Zeca");
 
-    t.findKey({1, 1});
+    ASSERT_TRUE(t.findKey({1, 1}));
     t.edit();
     t.setValue("Nome", "Ana Maria");
     t.post();
@@ -147,6 +148,93 @@ TEST_F(LockProcessTest, PostsAreFlushedAtCommit)
     Query sync(db, "PRAGMA synchronous");
     sync.exec();
     EXPECT_EQ(sync.value(0).toInt(), 2);  // FULL
+}
+
+// A row written or deleted inside a transaction stays locked until the transaction ends:
+// another workstation that took it in between would edit a row this one may still undo,
+// or one that is about to vanish.
+TEST_F(LockProcessTest, RowsWrittenInATransactionStayLockedUntilItEnds)
+{
+    struct Case {
+        const char* name;
+        bool remove;  // delete the row, else post an edit of it
+        bool commit;  // end the transaction with a commit, else undo it
+    };
+    const Case cases[] = {
+        {"edit, committed", false, true},
+        {"edit, undone", false, false},
+        {"delete, committed", true, true},
+        {"delete, undone", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        addPeople({{2, 7, "Caio"}});
+        Table t(db, "Pessoas");
+        t.open();
+        {
+            store::Transaction tx(db);
+            ASSERT_TRUE(t.findKey({2, 7}));
+            if (c.remove) {
+                t.remove();
+            } else {
+                t.edit();
+                t.setValue("Nome", "Caio Prado");
+                t.post();
+            }
+            EXPECT_EQ(t.state(), CursorState::Browse);
+            QProcess during;
+            EXPECT_EQ(startPeer(during, {"lock", "2", "7"}), "BUSY");
+            during.waitForFinished(5000);
+            // Another cursor of this workstation, inside the same transaction, may take it.
+            if (!c.remove) {
+                Table other(db, "Pessoas");
+                other.open();
+                ASSERT_TRUE(other.findKey({2, 7}));
+                EXPECT_EQ(editKind(other), Error::Kind::General);
+                other.cancel();
+                QProcess still;
+                EXPECT_EQ(startPeer(still, {"lock", "2", "7"}), "BUSY");
+                still.waitForFinished(5000);
+            }
+            if (c.commit)
+                tx.commit();
+        }
+        QProcess after;
+        const QString free = startPeer(after, {"lock", "2", "7"});
+        if (c.remove && c.commit) {
+            EXPECT_EQ(free, "MISSING");
+        } else {
+            EXPECT_EQ(free, "LOCKED");
+            after.closeWriteChannel();
+            EXPECT_EQ(readLine(after), "RELEASED");
+        }
+        after.waitForFinished(5000);
+        db->execute("DELETE FROM pessoas WHERE filial = 2");
+    }
+}
+
+// The post of an edit whose row was deleted meanwhile (by a statement that took no lock, or
+// before this workstation held it) changes nothing: it fails, and the cursor stays in edit.
+TEST_F(LockProcessTest, PostOfARowDeletedMeanwhileFails)
+{
+    Table t(db, "Pessoas");
+    t.open();
+    ASSERT_TRUE(t.findKey({1, 2}));
+    t.edit();
+    t.setValue("Nome", "Beto Souza");
+    db->execute("DELETE FROM pessoas WHERE filial = 1 AND codigo = 2");
+    try {
+        t.post();
+        ADD_FAILURE() << "the post of a deleted row reported success";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), Error::Kind::RecordDeleted);
+        EXPECT_EQ(e.text(), QString::fromLatin1(kRecordDeletedText));
+    }
+    EXPECT_EQ(t.state(), CursorState::Edit);
+    t.cancel();
+    Query count(db, "SELECT count(*) FROM pessoas WHERE codigo = 2");
+    count.exec();
+    EXPECT_EQ(count.value(0).toInt(), 0);
 }
 
 }  // namespace

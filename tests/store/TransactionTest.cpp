@@ -82,6 +82,33 @@ TEST_F(TransactionTest, InnerLevelWithAFailedStatementLeavesTheOuterLevelOpen)
     EXPECT_EQ(codes(), QList<int>());
 }
 
+// The caller of the outermost level went on after a statement failed. PostgreSQL has
+// aborted the transaction and answers its COMMIT with a rollback: that commit must fail,
+// keep nothing, and leave the connection ready for the next transaction. (SQLite keeps the
+// statements that ran.)
+TEST_F(TransactionTest, CommitOfATransactionTheServerAbortedFails)
+{
+    {
+        store::Transaction tx(db);
+        add(1);
+        EXPECT_THROW(add(1), store::Error);  // key violation, caught here
+        if (onPostgres()) {
+            try {
+                tx.commit();
+                ADD_FAILURE() << "the commit of an aborted transaction reported success";
+            } catch (const store::Error& e) {
+                EXPECT_EQ(e.text(), QString::fromLatin1(store::kTransactionUndoneText));
+            }
+        } else {
+            tx.commit();
+        }
+    }
+    EXPECT_EQ(db->backend().transactionDepth(), 0);
+    EXPECT_EQ(codes(), onPostgres() ? QList<int>() : QList<int>({1}));
+    store::inTransaction(db->backend(), [&] { add(5); });
+    EXPECT_EQ(codes(), onPostgres() ? QList<int>({5}) : QList<int>({1, 5}));
+}
+
 // store::Transaction: what each way of ending the levels keeps, and that statements and
 // cursor posts inside it wait for the outermost commit.
 TEST_F(TransactionTest, LevelsKeepWhatTheirEndsSay)

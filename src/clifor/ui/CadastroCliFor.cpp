@@ -550,7 +550,10 @@ void TFoCadastroCliFor::applyOrder(RegisterOrder order)
         CbOrdem->setCurrentText(orderCaption(order));
     }
     try {
-        common::MudaIndice(DMClifor->clifor(), orderIndex(order));
+        // An operator who gave up on the order was told to leave the program: the cursor
+        // may be closed, so nothing more is done with it here.
+        if (!common::MudaIndice(DMClifor->clifor(), orderIndex(order)))
+            return;
         listInOrder(orderIndex(order));
     } catch (const store::Error& e) {
         common::showStoreError(QStringLiteral("Erro ao ordenar os clientes : "), e);
@@ -570,7 +573,8 @@ void TFoCadastroCliFor::positionOn(int code)
     if (code <= 0)
         return;
     // The row is found by its key in the order the list is in.
-    DMClifor->findClient(shell::loginContext().Filial, code);
+    if (!DMClifor->findClient(shell::loginContext().Filial, code))
+        return;
     QVariantList key;
     const store::Table& t = DMClifor->clifor();
     if (t.eof() && t.bof())
@@ -588,7 +592,8 @@ void TFoCadastroCliFor::positionBy(const SearchKey& key)
     try {
         if (key.index != listIndex_) {
             // The register's cursor follows, so that the list and the cursor share one order.
-            common::MudaIndice(DMClifor->clifor(), key.index);
+            if (!common::MudaIndice(DMClifor->clifor(), key.index))
+                return;
             listInOrder(key.index);
         }
         consult::moveToRow(DBGrid1, *model_, model_->findNearest(key.key));

@@ -14,6 +14,7 @@
 #include "contacts/ui/CadCondPgtoPorFornCFOP.h"
 #include "contacts/ui/CadEmailsClifor.h"
 #include "contacts/ui/CadEnderecos.h"
+#include "desktop/Dialogs.h"
 #include "shell/LoginContext.h"
 #include "store/GridModel.h"
 
@@ -73,16 +74,29 @@ void TFoCadastroCliFor::PopupListaPopup()
 
 void TFoCadastroCliFor::BtnMaisEnderecosClick()
 {
-    contacts::AbreCadEnderecos(this, state_ == State::Insert ? insertedCode_ : currentCode());
+    // A client being entered has no row yet for its addresses to belong to.
+    if (state_ == State::Insert) {
+        desktop::dialogs().messageDlg(QStringLiteral("Grave o cliente antes de cadastrar endereços."),
+                                      desktop::MsgKind::Warning, desktop::Buttons::Ok);
+        return;
+    }
+    contacts::AbreCadEnderecos(this, currentCode());
 }
 
 void TFoCadastroCliFor::BtnMaisEmailsClick()
 {
     const int code = state_ == State::Insert ? insertedCode_ : currentCode();
-    const QString copied = contacts::AbreCadEmailsClifor(this, shell::loginContext().Filial, code);
-    // A client being changed keeps the address in its box, which its save writes back.
-    if (!copied.isEmpty() && state_ == State::Alter && fieldText(QStringLiteral("E_Mail")).isEmpty())
-        setBoxText(QStringLiteral("E_Mail"), copied);
+    // A client being changed is held here: an address for its e-mail goes into the box,
+    // which this window's "Gravar" writes.
+    contacts::RegisterEmailBox box;
+    if (state_ == State::Alter)
+        box = [this](const QString& address) {
+            if (!fieldText(QStringLiteral("E_Mail")).isEmpty())
+                return false;
+            setBoxText(QStringLiteral("E_Mail"), address);
+            return true;
+        };
+    contacts::AbreCadEmailsClifor(this, shell::loginContext().Filial, code, box);
 }
 
 void TFoCadastroCliFor::MnCondPgtoCFOPClick()

@@ -14,6 +14,7 @@
 
 #include "desktop/Dialogs.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/ConfirmaSenha.h"
 #include "shell/LoginContext.h"
 
@@ -109,7 +110,7 @@ TLimiteCodigo::TLimiteCodigo(QWidget* parent) : QDialog(parent)
     BtnOk->setGeometry(420, 218, 92, 30);
     BtnOk->setDefault(true);
 
-    connect(group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    desktop::onSignal(group_, &QButtonGroup::idToggled, this, QString(), [this](int id, bool checked) {
         if (checked)
             RadioGroup1Click(static_cast<CodeKind>(id));
     });

@@ -11,6 +11,7 @@
 #include "common/ui/RowsAbove.h"
 #include "common/ui/WindowParts.h"
 #include "desktop/Dialogs.h"
+#include "desktop/ui/Guard.h"
 
 namespace common {
 
@@ -25,9 +26,9 @@ ListPanel::ListPanel(OrderedList& list, QWidget* parent) : QObject(parent), list
     caption->setBuddy(search);
     search->installEventFilter(this);
 
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { titleClicked(c); });
-    connect(search, &QLineEdit::textChanged, this, [this](const QString& t) { searchChanged(t); });
-    connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+    desktop::onSignal(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, QString(), [this](int c) { titleClicked(c); });
+    desktop::onSignal(search, &QLineEdit::textChanged, this, QString(), [this](const QString& t) { searchChanged(t); });
+    desktop::onSignal(grid, &QTableView::doubleClicked, this, QString(), [this](const QModelIndex& i) {
         if (i.isValid())
             emit rowActivated(i.row());
     });

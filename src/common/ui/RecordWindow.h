@@ -33,14 +33,14 @@ protected:
     bool startEntry(const std::function<void(store::Table&)>& fill);
     // "Alterar": finds the row of `key` ("Erro ao alterar : ") and puts it in edit through
     // the lock-aware routine; false when there is no such row or it stays out of edit.
-    bool editEntry(const QVariantList& key);
+    [[nodiscard]] bool editEntry(const QVariantList& key);
     // "Excluir": deletes the row of `key` once `confirmed()` answers yes. The question is
     // asked first, or, with `askOnlyWhenFound`, only when the row is there.
     enum class Removal { Declined, NotFound, Removed, Failed };
     Removal removeEntry(const QVariantList& key, const std::function<bool()>& confirmed, bool askOnlyWhenFound);
     // "Gravar": `keep` copies the fields into the row ("Erro ao gravar : "), then the
     // lock-aware post; false when the row stays on screen.
-    bool saveEntry(const std::function<void(store::Table&)>& keep);
+    [[nodiscard]] bool saveEntry(const std::function<void(store::Table&)>& keep);
     // "Cancelar": drops a row being entered.
     void cancelEntry();
 

@@ -7,6 +7,7 @@
 
 #include "desktop/Dialogs.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 
 namespace common {
 
@@ -29,7 +30,7 @@ TSelColunas::TSelColunas(QHeaderView* header, QWidget* parent) : QDialog(parent)
     BtnOk = new QPushButton(QStringLiteral("&OK"), this);
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
     layout->addWidget(BtnOk);
-    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+    desktop::onSignal(BtnOk, &QPushButton::clicked, this, QString(), [this] { BtnOkClick(); });
     resize(260, 420);
 }
 

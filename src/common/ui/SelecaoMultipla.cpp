@@ -22,6 +22,7 @@
 #include "common/ui/OrderTitles.h"
 #include "desktop/Dialogs.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "store/Error.h"
 
 namespace common {
@@ -54,7 +55,7 @@ TFoSelecaoMultipla::TFoSelecaoMultipla(const SelectionSource& source, QLineEdit*
     setWindowTitle(QStringLiteral("Filtro de Seleção Multipla :"));
     buildWindow();
     PosicaoJanela(this, objectName());
-    connect(this, &QDialog::finished, this, [this] { SalvaPosicaoJanela(this, objectName()); });
+    desktop::onSignal(this, &QDialog::finished, this, QString(), [this] { SalvaPosicaoJanela(this, objectName()); });
     // Opening: the list read once, then the codes the target already names.
     const int initial = source_.orderColumn.isEmpty() ? 0 : [&] {
         for (int i = 0; i < pick_.columns().size(); ++i)
@@ -82,7 +83,7 @@ void TFoSelecaoMultipla::buildWindow()
     search->addWidget(PesquisarEm);
     search->addWidget(new QLabel(QStringLiteral("Valor"), this));
     Valor = new QLineEdit(this);
-    connect(Valor, &QLineEdit::textEdited, this, [this](const QString& t) {
+    desktop::onSignal(Valor, &QLineEdit::textEdited, this, QString(), [this](const QString& t) {
         const int pos = Valor->cursorPosition();
         Valor->setText(t.toUpper());
         Valor->setCursorPosition(pos);
@@ -107,7 +108,7 @@ void TFoSelecaoMultipla::buildWindow()
     Lista->verticalHeader()->setDefaultSectionSize(20);
     Lista->horizontalHeader()->setSectionsClickable(true);
     connect(Lista->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFoSelecaoMultipla::titleClicked);
-    connect(Lista, &QTableView::clicked, this, [this] { rowClicked_ = true; });
+    desktop::onSignal(Lista, &QTableView::clicked, this, QString(), [this] { rowClicked_ = true; });
     connect(Lista, &QTableView::doubleClicked, this, &TFoSelecaoMultipla::listDoubleClicked);
     middle->addWidget(Lista, 1);
 

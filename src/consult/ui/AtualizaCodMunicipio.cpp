@@ -14,6 +14,7 @@
 #include "consult/MunicipalityCodes.h"
 #include "desktop/Dialogs.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "store/Database.h"
 
 namespace consult {
@@ -76,7 +77,7 @@ TfoAtualizaCodMunicipio::TfoAtualizaCodMunicipio(std::shared_ptr<store::Database
     BtnCorrigir->setObjectName(QStringLiteral("BtnCorrigir"));
     BtnCorrigir->setAutoDefault(false);
     layout->addWidget(BtnCorrigir, 0, Qt::AlignRight);
-    connect(BtnCorrigir, &QPushButton::clicked, this, [this] { BtnCorrigirClick(); });
+    desktop::onSignal(BtnCorrigir, &QPushButton::clicked, this, QString(), [this] { BtnCorrigirClick(); });
     resize(420, 150);
 }
 
@@ -91,17 +92,25 @@ void TfoAtualizaCodMunicipio::BtnCorrigirClick()
     BtnCorrigir->setEnabled(false);
     CbImportar->setEnabled(false);
     Progress progress(*this);
-    bool done = false;
+    // A run that stops on a failure says what it kept, and the window stays for another try.
+    QString failure;
     try {
-        if (CbImportar->isChecked())
-            importReferenceLists(company_, reference_, progress);
-        correctMunicipalityCodes(company_, progress);
-        done = true;
-    } catch (const common::ReferenceError& e) {
-        desktop::dialogs().messageDlg(e.text(), desktop::MsgKind::Error, desktop::Buttons::Ok);
+        if (CbImportar->isChecked()) {
+            const ImportCounts imported = importReferenceLists(company_, reference_, progress);
+            if (!imported.failure.isEmpty())
+                failure = importFailureText(imported);
+        }
+        if (failure.isEmpty()) {
+            const CorrectionCounts corrected = correctMunicipalityCodes(company_, progress);
+            if (!corrected.failure.isEmpty())
+                failure = correctionFailureText(corrected);
+        }
     } catch (const std::exception& e) {
-        desktop::dialogs().messageDlg(common::failureText(e), desktop::MsgKind::Error, desktop::Buttons::Ok);
+        failure = common::failureText(e);
     }
+    const bool done = failure.isEmpty();
+    if (!done)
+        desktop::dialogs().messageDlg(failure, desktop::MsgKind::Error, desktop::Buttons::Ok);
     running_ = false;
     BtnCorrigir->setEnabled(true);
     CbImportar->setEnabled(true);

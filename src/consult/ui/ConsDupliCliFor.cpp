@@ -34,6 +34,7 @@
 #include "desktop/Dialogs.h"
 #include "desktop/Numbers.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/LoginContext.h"
 #include "store/Database.h"
 #include "store/Error.h"
@@ -198,7 +199,7 @@ TFoConsDupliCliFor::TFoConsDupliCliFor(std::optional<BillsPlace> place, QWidget*
     new common::EnterMovesFocus(this);
     common::PosicaoJanela(this, kWindowName);
 
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+    desktop::onSignal(PageControl, &QTabWidget::currentChanged, this, QString(), [this] {
         QWidget* tab = PageControl->currentWidget();
         if (tab == TabLista)
             closeBills();
@@ -274,11 +275,11 @@ void TFoConsDupliCliFor::buildLista()
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    connect(CbOrdem, &QComboBox::currentIndexChanged, this, [this] { CbOrdemChange(); });
-    connect(EdPesquisa, &QLineEdit::textChanged, this, [this](const QString& t) { EdPesquisaChange(t); });
-    connect(BtLocaliza, &QPushButton::clicked, this, [this] { BtLocalizaClick(); });
-    connect(BotaoOK, &QPushButton::clicked, this, [this] { BotaoOKClick(); });
-    connect(BotaoFechar, &QPushButton::clicked, this, [this] { close(); });
+    desktop::onSignal(CbOrdem, &QComboBox::currentIndexChanged, this, QString(), [this] { CbOrdemChange(); });
+    desktop::onSignal(EdPesquisa, &QLineEdit::textChanged, this, QString(), [this](const QString& t) { EdPesquisaChange(t); });
+    desktop::onSignal(BtLocaliza, &QPushButton::clicked, this, QString(), [this] { BtLocalizaClick(); });
+    desktop::onSignal(BotaoOK, &QPushButton::clicked, this, QString(), [this] { BotaoOKClick(); });
+    desktop::onSignal(BotaoFechar, &QPushButton::clicked, this, QString(), [this] { close(); });
 }
 
 void TFoConsDupliCliFor::buildDuplicatas()
@@ -359,14 +360,14 @@ void TFoConsDupliCliFor::buildDuplicatas()
     layout->addLayout(header);
     layout->addLayout(body, 1);
 
-    connect(GridDuplicatas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    desktop::onSignal(GridDuplicatas->selectionModel(), &QItemSelectionModel::currentRowChanged, this, QString(),
             [this] { showSettlements(); });
-    connect(GridDuplicatas, &QWidget::customContextMenuRequested, this,
+    desktop::onSignal(GridDuplicatas, &QWidget::customContextMenuRequested, this, QString(),
             [this](const QPoint& at) { MenuDuplicatas->popup(GridDuplicatas->viewport()->mapToGlobal(at)); });
-    connect(AcBoletoBanrisul, &QAction::triggered, this, [this] { GerarBoletoBanrisul(); });
-    connect(AcBoletoBB, &QAction::triggered, this, [this] { GeraBoletoBB(); });
-    connect(AcBoletoItau, &QAction::triggered, this, [this] { GerarBoletoItau(); });
-    connect(BotaoFecharDuplicatas, &QPushButton::clicked, this, [this] { close(); });
+    desktop::onSignal(AcBoletoBanrisul, &QAction::triggered, this, QString(), [this] { GerarBoletoBanrisul(); });
+    desktop::onSignal(AcBoletoBB, &QAction::triggered, this, QString(), [this] { GeraBoletoBB(); });
+    desktop::onSignal(AcBoletoItau, &QAction::triggered, this, QString(), [this] { GerarBoletoItau(); });
+    desktop::onSignal(BotaoFecharDuplicatas, &QPushButton::clicked, this, QString(), [this] { close(); });
 }
 
 void TFoConsDupliCliFor::buildDados()

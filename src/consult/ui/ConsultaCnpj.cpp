@@ -19,6 +19,7 @@
 
 #include "desktop/Dialogs.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 
 namespace consult {
 
@@ -160,13 +161,13 @@ TfoConsultaCnpj::TfoConsultaCnpj(QWidget* parent) : QDialog(parent), service_(ne
     bottom->addWidget(BtnMarcar);
     main->addLayout(bottom);
 
-    connect(BtnAcessar, &QPushButton::clicked, this, [this] { BtnAcessarClick(); });
-    connect(BtnPreencher, &QPushButton::clicked, this, [this] { BtnPreencherClick(); });
-    connect(BtnServico, &QPushButton::clicked, this, [this] { BtnServicoClick(); });
-    connect(BtnMarcar, &QPushButton::clicked, this, [this] { BtnMarcarClick(); });
-    connect(WebBrowser1, &QWebEngineView::loadStarted, this, [this] { loadStarted(); });
-    connect(WebBrowser1, &QWebEngineView::loadFinished, this, [this](bool ok) { loadFinished(ok); });
-    connect(service_, &CnpjService::answered, this, [this](const ServiceAnswer& a) { serviceAnswered(a); });
+    desktop::onSignal(BtnAcessar, &QPushButton::clicked, this, QString(), [this] { BtnAcessarClick(); });
+    desktop::onSignal(BtnPreencher, &QPushButton::clicked, this, QString(), [this] { BtnPreencherClick(); });
+    desktop::onSignal(BtnServico, &QPushButton::clicked, this, QString(), [this] { BtnServicoClick(); });
+    desktop::onSignal(BtnMarcar, &QPushButton::clicked, this, QString(), [this] { BtnMarcarClick(); });
+    desktop::onSignal(WebBrowser1, &QWebEngineView::loadStarted, this, QString(), [this] { loadStarted(); });
+    desktop::onSignal(WebBrowser1, &QWebEngineView::loadFinished, this, QString(), [this](bool ok) { loadFinished(ok); });
+    desktop::onSignal(service_, &CnpjService::answered, this, QString(), [this](const ServiceAnswer& a) { serviceAnswered(a); });
 
     resize(1000, 700);
 }

@@ -29,6 +29,7 @@
 #include "desktop/Outside.h"
 #include "desktop/Paths.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "reports/ui/RelatorioPadrao.h"
 #include "shell/LoginContext.h"
 #include "store/Database.h"
@@ -216,7 +217,7 @@ TfoConsultaMovProduto::TfoConsultaMovProduto(std::shared_ptr<store::Database> co
     RestauraColunas = PopupGrid->addAction(QStringLiteral(">> Colunas do Grid - Restaurar Padrão"));
     RestauraColunas->setObjectName(QStringLiteral("RestauraColunas"));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+    desktop::onSignal(DBGrid1, &QWidget::customContextMenuRequested, this, QString(),
             [this](const QPoint& p) { PopupGrid->popup(DBGrid1->viewport()->mapToGlobal(p)); });
 
     LbQuantidade = new QLabel(QStringLiteral("Quantidade : "), this);
@@ -262,15 +263,15 @@ TfoConsultaMovProduto::TfoConsultaMovProduto(std::shared_ptr<store::Database> co
     layout->addLayout(buttons);
     resize(1000, 620);
 
-    connect(BtConsultar, &QPushButton::clicked, this, [this] { BtConsultarClick(); });
-    connect(BtListar, &QPushButton::clicked, this, [this] { BtListarClick(); });
-    connect(BtAjuda, &QPushButton::clicked, this, [this] { BtAjudaClick(); });
-    connect(BtFechar, &QPushButton::clicked, this, [this] { accept(); });
-    connect(BtHistoricos, &QPushButton::clicked, this, [this] { BtHistoricosClick(); });
-    connect(BtProduto, &QPushButton::clicked, this, [this] { BtProdutoClick(); });
-    connect(BtCliente, &QPushButton::clicked, this, [this] { BtClienteClick(); });
-    connect(RestauraColunas, &QAction::triggered, this, [this] { RestauraColunasClick(); });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { titleClicked(c); });
+    desktop::onSignal(BtConsultar, &QPushButton::clicked, this, QString(), [this] { BtConsultarClick(); });
+    desktop::onSignal(BtListar, &QPushButton::clicked, this, QString(), [this] { BtListarClick(); });
+    desktop::onSignal(BtAjuda, &QPushButton::clicked, this, QString(), [this] { BtAjudaClick(); });
+    desktop::onSignal(BtFechar, &QPushButton::clicked, this, QString(), [this] { accept(); });
+    desktop::onSignal(BtHistoricos, &QPushButton::clicked, this, QString(), [this] { BtHistoricosClick(); });
+    desktop::onSignal(BtProduto, &QPushButton::clicked, this, QString(), [this] { BtProdutoClick(); });
+    desktop::onSignal(BtCliente, &QPushButton::clicked, this, QString(), [this] { BtClienteClick(); });
+    desktop::onSignal(RestauraColunas, &QAction::triggered, this, QString(), [this] { RestauraColunasClick(); });
+    desktop::onSignal(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, QString(), [this](int c) { titleClicked(c); });
 
     keys_ = new common::EnterMovesFocus(this);
     keys_->keepEnter(DBGrid1);

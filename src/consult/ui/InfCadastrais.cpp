@@ -31,6 +31,7 @@
 #include "desktop/Outside.h"
 #include "desktop/Paths.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/LoginContext.h"
 #include "store/Database.h"
 
@@ -119,14 +120,14 @@ TfoInfCadastrais::TfoInfCadastrais(std::shared_ptr<store::Database> company,
     resize(820, 600);
     new common::EnterMovesFocus(this);
 
-    connect(CbOrdem, &QComboBox::currentIndexChanged, this, [this] { CbOrdemChange(); });
-    connect(EdPesquisa, &QLineEdit::textChanged, this, [this](const QString& text) { EdPesquisaChange(text); });
-    connect(BtConsultar, &QPushButton::clicked, this, [this] { BtConsultarClick(); });
-    connect(BtAjuda, &QPushButton::clicked, this, [this] { BtAjudaClick(); });
-    connect(BtFechar, &QPushButton::clicked, this, [this] { BtFecharClick(); });
-    connect(BtFechar2, &QPushButton::clicked, this, [this] { BtFecharClick(); });
-    connect(BtVoltar, &QPushButton::clicked, this, [this] { BtVoltarClick(); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { recordChanged(); });
+    desktop::onSignal(CbOrdem, &QComboBox::currentIndexChanged, this, QString(), [this] { CbOrdemChange(); });
+    desktop::onSignal(EdPesquisa, &QLineEdit::textChanged, this, QString(), [this](const QString& text) { EdPesquisaChange(text); });
+    desktop::onSignal(BtConsultar, &QPushButton::clicked, this, QString(), [this] { BtConsultarClick(); });
+    desktop::onSignal(BtAjuda, &QPushButton::clicked, this, QString(), [this] { BtAjudaClick(); });
+    desktop::onSignal(BtFechar, &QPushButton::clicked, this, QString(), [this] { BtFecharClick(); });
+    desktop::onSignal(BtFechar2, &QPushButton::clicked, this, QString(), [this] { BtFecharClick(); });
+    desktop::onSignal(BtVoltar, &QPushButton::clicked, this, QString(), [this] { BtVoltarClick(); });
+    desktop::onSignal(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, QString(), [this] { recordChanged(); });
 
     // At creation: the placement and columns, the default period, only "Clientes", the
     // list in code order on the code of the search field.

@@ -11,6 +11,7 @@
 #include "clifor/Location.h"
 #include "consult/ui/SearchWindows.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/LoginContext.h"
 #include "store/Error.h"
 #include "store/GridModel.h"
@@ -45,11 +46,11 @@ TfoPesqAvancadaClifor::TfoPesqAvancadaClifor(const QString& fragment, std::share
     layout->addLayout(bar);
     resize(456, 319);
 
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    desktop::onSignal(DBGrid1, &QTableView::doubleClicked, this, QString(), [this](const QModelIndex& index) {
         if (index.isValid())
             DBGrid1DblClick(index.row());
     });
-    connect(BtnFechar, &QPushButton::clicked, this, [this] { BtnFecharClick(); });
+    desktop::onSignal(BtnFechar, &QPushButton::clicked, this, QString(), [this] { BtnFecharClick(); });
     if (list_->model().rowCount() > 0)
         DBGrid1->setCurrentIndex(list_->model().index(0, 0));
 }

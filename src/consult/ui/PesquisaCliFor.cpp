@@ -16,6 +16,7 @@
 #include "consult/ui/SearchWindows.h"
 #include "desktop/Dialogs.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/LoginContext.h"
 #include "store/Error.h"
 #include "store/GridModel.h"
@@ -64,10 +65,10 @@ TfoPesquisaCliFor::TfoPesquisaCliFor(std::shared_ptr<store::Database> db, QWidge
     layout->addLayout(bar);
     resize(800, 316);
 
-    connect(CbOrdem, &QComboBox::currentIndexChanged, this, [this] { CbOrdemChange(); });
-    connect(EdPesquisa, &QLineEdit::textChanged, this, [this](const QString& text) { EdPesquisaChange(text); });
-    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
-    connect(BtnFechar, &QPushButton::clicked, this, [this] { BtnFecharClick(); });
+    desktop::onSignal(CbOrdem, &QComboBox::currentIndexChanged, this, QString(), [this] { CbOrdemChange(); });
+    desktop::onSignal(EdPesquisa, &QLineEdit::textChanged, this, QString(), [this](const QString& text) { EdPesquisaChange(text); });
+    desktop::onSignal(BtnOk, &QPushButton::clicked, this, QString(), [this] { BtnOkClick(); });
+    desktop::onSignal(BtnFechar, &QPushButton::clicked, this, QString(), [this] { BtnFecharClick(); });
     keepRowsAboveLoaded(DBGrid1, list_->model());
 }
 

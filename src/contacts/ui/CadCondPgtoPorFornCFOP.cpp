@@ -23,6 +23,7 @@
 #include "common/ui/WindowParts.h"
 #include "contacts/CfopTerms.h"
 #include "desktop/Dialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/LoginContext.h"
 #include "store/Database.h"
 #include "store/Table.h"
@@ -119,12 +120,12 @@ TfoCadCondPgtoPorFornCFOP::TfoCadCondPgtoPorFornCFOP(const QString& nome, std::s
     layout->addLayout(bar);
     resize(620, 380);
 
-    connect(BtIncluir, &QPushButton::clicked, this, [this] { BtIncluirClick(); });
-    connect(BtAlterar, &QPushButton::clicked, this, [this] { BtAlterarClick(); });
-    connect(BtExcluir, &QPushButton::clicked, this, [this] { BtExcluirClick(); });
-    connect(BtGravar, &QPushButton::clicked, this, [this] { BtGravarClick(); });
-    connect(BtCancelar, &QPushButton::clicked, this, [this] { BtCancelarClick(); });
-    connect(BtFechar, &QPushButton::clicked, this, [this] { close(); });
+    desktop::onSignal(BtIncluir, &QPushButton::clicked, this, QStringLiteral("Erro ao incluir : "), [this] { BtIncluirClick(); });
+    desktop::onSignal(BtAlterar, &QPushButton::clicked, this, QStringLiteral("Erro ao alterar : "), [this] { BtAlterarClick(); });
+    desktop::onSignal(BtExcluir, &QPushButton::clicked, this, QStringLiteral("Erro ao excluir : "), [this] { BtExcluirClick(); });
+    desktop::onSignal(BtGravar, &QPushButton::clicked, this, QStringLiteral("Erro ao gravar : "), [this] { BtGravarClick(); });
+    desktop::onSignal(BtCancelar, &QPushButton::clicked, this, QStringLiteral("Erro ao cancelar : "), [this] { BtCancelarClick(); });
+    desktop::onSignal(BtFechar, &QPushButton::clicked, this, QString(), [this] { close(); });
 }
 
 TfoCadCondPgtoPorFornCFOP::~TfoCadCondPgtoPorFornCFOP()

@@ -25,6 +25,7 @@
 #include "desktop/Dialogs.h"
 #include "desktop/Numbers.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/LoginContext.h"
 #include "store/Database.h"
 #include "store/Table.h"
@@ -91,7 +92,7 @@ TFoCadEmailsClifor::TFoCadEmailsClifor(int filial, int client, std::shared_ptr<s
     DBGrid1->setColumnWidth(5, 240);
     // A right click on the titles lets the operator choose the columns.
     DBGrid1->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+    desktop::onSignal(DBGrid1->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, QString(),
             [this] { common::SelecionaColunas(DBGrid1->horizontalHeader(), this); });
     keys_->keepEnter(DBGrid1);
     BtIncluir = common::namedButton("BtIncluir", QStringLiteral("  Incluir"), TabConsulta);
@@ -147,12 +148,12 @@ TFoCadEmailsClifor::TFoCadEmailsClifor(int filial, int client, std::shared_ptr<s
     layout->addWidget(PageControl1);
     resize(860, 380);
 
-    connect(BtIncluir, &QPushButton::clicked, this, [this] { BtIncluirClick(); });
-    connect(BtAlterar, &QPushButton::clicked, this, [this] { BtAlterarClick(); });
-    connect(BtExcluir, &QPushButton::clicked, this, [this] { BtExcluirClick(); });
-    connect(BtGravar, &QPushButton::clicked, this, [this] { BtGravarClick(); });
-    connect(BtCancelar, &QPushButton::clicked, this, [this] { BtCancelarClick(); });
-    connect(BtFechar, &QPushButton::clicked, this, [this] { reject(); });
+    desktop::onSignal(BtIncluir, &QPushButton::clicked, this, QStringLiteral("Erro ao incluir : "), [this] { BtIncluirClick(); });
+    desktop::onSignal(BtAlterar, &QPushButton::clicked, this, QStringLiteral("Erro ao alterar : "), [this] { BtAlterarClick(); });
+    desktop::onSignal(BtExcluir, &QPushButton::clicked, this, QStringLiteral("Erro ao excluir : "), [this] { BtExcluirClick(); });
+    desktop::onSignal(BtGravar, &QPushButton::clicked, this, QStringLiteral("Erro ao gravar : "), [this] { BtGravarClick(); });
+    desktop::onSignal(BtCancelar, &QPushButton::clicked, this, QStringLiteral("Erro ao cancelar : "), [this] { BtCancelarClick(); });
+    desktop::onSignal(BtFechar, &QPushButton::clicked, this, QString(), [this] { reject(); });
 
     try {
         table_->open();
@@ -290,11 +291,15 @@ void TFoCadEmailsClifor::BtGravarClick()
         common::showStoreError(QString(), e);
         return;
     }
+    // The address is saved; its copy into the register's e-mail runs on its own, outside
+    // any transaction, since it may have to ask the operator to wait for the client's row.
     try {
-        const QString copied = copyEmailToRegister(clientDb_, filial_, client_, kind, email);
-        if (!copied.isEmpty()) {
-            copied_ = copied;
+        const RegisterCopyResult copy = copyEmailToRegister(clientDb_, filial_, client_, kind, email, registerBox_);
+        if (copy.outcome == RegisterCopy::Written) {
+            copied_ = copy.address;
             desktop::dialogs().showMessage(QStringLiteral("O email também foi adicionado ao cadastro do cliente!!!"));
+        } else if (copy.outcome == RegisterCopy::Held) {
+            desktop::dialogs().messageDlg(registerHeldMessage(), desktop::MsgKind::Warning, desktop::Buttons::Ok);
         }
     } catch (const std::exception& e) {
         common::showStoreError(QStringLiteral("Erro ao gravar : "), e);
@@ -333,13 +338,14 @@ bool TFoCadEmailsClifor::gridKey(QWidget* control, QEvent* event)
     return false;
 }
 
-QString AbreCadEmailsClifor(QWidget* parent, int filial, int client)
+QString AbreCadEmailsClifor(QWidget* parent, int filial, int client, const RegisterEmailBox& heldByRegister)
 {
     if (!common::PermissaoOperador(QStringLiteral("AcessoCadEmailsClifor"), true))
         return {};
     std::unique_ptr<TFoCadEmailsClifor> window;
     try {
         window = std::make_unique<TFoCadEmailsClifor>(filial, client, nullptr, nullptr, parent);
+        window->setRegisterEmailBox(heldByRegister);
     } catch (const std::exception& e) {
         common::showStoreError(QStringLiteral("Erro ao abrir a janela : "), e);
         return {};

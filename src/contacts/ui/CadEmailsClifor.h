@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "contacts/ClientEmails.h"
 #include "desktop/ui/SingleWindow.h"
 
 class QComboBox;
@@ -37,6 +38,9 @@ public:
     store::Table& emails() { return *table_; }
     // The address the last save wrote into the register's e-mail (empty when none).
     QString copiedToRegister() const { return copied_; }
+    // Opened from the register while it changes this client: an address for its e-mail
+    // goes into its box (see RegisterEmailBox), never into the row it holds.
+    void setRegisterEmailBox(RegisterEmailBox box) { registerBox_ = std::move(box); }
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabConsulta = nullptr;
@@ -80,6 +84,7 @@ private:
     std::unique_ptr<store::Table> table_;
     common::EnterMovesFocus* keys_ = nullptr;
     QString copied_;
+    RegisterEmailBox registerBox_;
 };
 
 // The window while it is open.
@@ -88,6 +93,7 @@ extern TFoCadEmailsClifor* FoCadEmailsClifor;
 // The register's "+": under the suite's permission control "AcessoCadEmailsClifor" must be
 // granted; then the client's addresses are shown modally. Returns the address the window
 // wrote into the register's e-mail (empty when none, or when it was not opened).
-QString AbreCadEmailsClifor(QWidget* parent, int filial, int client);
+// `heldByRegister`: the register is changing this client (see RegisterEmailBox).
+QString AbreCadEmailsClifor(QWidget* parent, int filial, int client, const RegisterEmailBox& heldByRegister = {});
 
 }  // namespace contacts

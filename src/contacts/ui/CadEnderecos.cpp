@@ -31,6 +31,7 @@
 #include "contacts/ClientAddresses.h"
 #include "desktop/Dialogs.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/LoginContext.h"
 #include "store/Database.h"
 #include "store/Table.h"
@@ -115,9 +116,9 @@ TfoCadEnderecos::TfoCadEnderecos(std::shared_ptr<store::Database> db, std::share
     GridEnderecos->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupEnderecos = new QMenu(GridEnderecos);
     MnClonar = PopupEnderecos->addAction(QStringLiteral("Clonar Registro P/ Outra Empresa"));
-    connect(GridEnderecos, &QWidget::customContextMenuRequested, this,
+    desktop::onSignal(GridEnderecos, &QWidget::customContextMenuRequested, this, QString(),
             [this](const QPoint& at) { PopupEnderecos->popup(GridEnderecos->viewport()->mapToGlobal(at)); });
-    connect(MnClonar, &QAction::triggered, this, [this] { MnClonarClick(); });
+    desktop::onSignal(MnClonar, &QAction::triggered, this, QString(), [this] { MnClonarClick(); });
 
     PanelEdicao = new QWidget(TabEnderecos);
     PanelEdicao->setObjectName(QStringLiteral("PanelEdicao"));
@@ -199,23 +200,23 @@ TfoCadEnderecos::TfoCadEnderecos(std::shared_ptr<store::Database> db, std::share
     layout->addWidget(PageControl1);
     resize(780, 520);
 
-    connect(EdPesqCodigo, &QLineEdit::textChanged, this, [this](const QString& t) { searchTyped(EdPesqCodigo, t); });
-    connect(EdPesqNome, &QLineEdit::textChanged, this, [this](const QString& t) { searchTyped(EdPesqNome, t); });
-    connect(GridClientes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    desktop::onSignal(EdPesqCodigo, &QLineEdit::textChanged, this, QString(), [this](const QString& t) { searchTyped(EdPesqCodigo, t); });
+    desktop::onSignal(EdPesqNome, &QLineEdit::textChanged, this, QString(), [this](const QString& t) { searchTyped(EdPesqNome, t); });
+    desktop::onSignal(GridClientes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, QString(),
             [this] { clientChanged(); });
-    connect(GridEnderecos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    desktop::onSignal(GridEnderecos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, QString(),
             [this] { showSelected(); });
-    connect(GridClientes, &QTableView::doubleClicked, this, [this] { BtVerEnderecosClick(); });
-    connect(BtVerEnderecos, &QPushButton::clicked, this, [this] { BtVerEnderecosClick(); });
-    connect(BtFechar, &QPushButton::clicked, this, [this] { reject(); });
-    connect(BtVoltar, &QPushButton::clicked, this, [this] { BtVoltarClick(); });
-    connect(BtIncluir, &QPushButton::clicked, this, [this] { BtIncluirClick(); });
-    connect(BtAlterar, &QPushButton::clicked, this, [this] { BtAlterarClick(); });
-    connect(BtExcluir, &QPushButton::clicked, this, [this] { BtExcluirClick(); });
-    connect(BtGravar, &QPushButton::clicked, this, [this] { BtGravarClick(); });
-    connect(BtCancelar, &QPushButton::clicked, this, [this] { BtCancelarClick(); });
-    connect(BtBuscaMunicipio, &QPushButton::clicked, this, [this] { BtBuscaMunicipioClick(); });
-    connect(BtPesqMunicipio, &QPushButton::clicked, this, [this] { BtPesqMunicipioClick(); });
+    desktop::onSignal(GridClientes, &QTableView::doubleClicked, this, QString(), [this] { BtVerEnderecosClick(); });
+    desktop::onSignal(BtVerEnderecos, &QPushButton::clicked, this, QString(), [this] { BtVerEnderecosClick(); });
+    desktop::onSignal(BtFechar, &QPushButton::clicked, this, QString(), [this] { reject(); });
+    desktop::onSignal(BtVoltar, &QPushButton::clicked, this, QString(), [this] { BtVoltarClick(); });
+    desktop::onSignal(BtIncluir, &QPushButton::clicked, this, QStringLiteral("Erro ao incluir : "), [this] { BtIncluirClick(); });
+    desktop::onSignal(BtAlterar, &QPushButton::clicked, this, QStringLiteral("Erro ao alterar : "), [this] { BtAlterarClick(); });
+    desktop::onSignal(BtExcluir, &QPushButton::clicked, this, QStringLiteral("Erro ao excluir : "), [this] { BtExcluirClick(); });
+    desktop::onSignal(BtGravar, &QPushButton::clicked, this, QStringLiteral("Erro ao gravar : "), [this] { BtGravarClick(); });
+    desktop::onSignal(BtCancelar, &QPushButton::clicked, this, QStringLiteral("Erro ao cancelar : "), [this] { BtCancelarClick(); });
+    desktop::onSignal(BtBuscaMunicipio, &QPushButton::clicked, this, QString(), [this] { BtBuscaMunicipioClick(); });
+    desktop::onSignal(BtPesqMunicipio, &QPushButton::clicked, this, QString(), [this] { BtPesqMunicipioClick(); });
 
     try {
         table_->open();
@@ -380,13 +381,16 @@ void TfoCadEnderecos::showRecord()
     EdFone2->setText(text(*table_, "Fone2"));
 }
 
+AddressFields TfoCadEnderecos::shownFields() const
+{
+    return {EdEndereco->text(), EdNumero->text(), EdCidade->text(), EdCodMunicipio->text(), EdUF->text(), EdCep->text()};
+}
+
 void TfoCadEnderecos::writeLog(const QString& kind, int code)
 {
     const shell::LoginContext& ctx = shell::loginContext();
-    const AddressFields fields{EdEndereco->text(), EdNumero->text(), EdCidade->text(),
-                               EdCodMunicipio->text(), EdUF->text(), EdCep->text()};
     common::GravaLog(ctx.Filial, kWindowName, kind, ctx.Usuario, QString(),
-                     addressLogText(kind, shownClient_, code, fields));
+                     addressLogText(kind, shownClient_, code, shownFields()));
 }
 
 void TfoCadEnderecos::BtVerEnderecosClick()
@@ -459,8 +463,9 @@ void TfoCadEnderecos::BtExcluirClick()
         if (!table_->findKey({filial_, shownClient_, code}))
             return;
         showRecord();
-        writeLog(QStringLiteral("X"), code.toInt());
-        table_->remove();
+        // Deleted and logged together: an address held elsewhere is neither.
+        const shell::LoginContext& ctx = shell::loginContext();
+        deleteAddress(*table_, {ctx.Filial, kWindowName, ctx.Usuario}, shownFields());
     } catch (const std::exception& e) {
         common::showStoreError(QStringLiteral("Erro ao excluir : "), e);
     }

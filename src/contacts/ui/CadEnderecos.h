@@ -23,6 +23,7 @@ namespace contacts {
 
 class AddressClientList;
 class AddressList;
+struct AddressFields;
 
 // A client's additional addresses (building sites, depots...) beside the three its register
 // row keeps. Tab "Clientes" picks the client from the branch's list (searched by code or
@@ -102,6 +103,7 @@ private:
     void reloadAddresses(const QVariant& code = {});
     void showSelected();  // the selected address in the (disabled) fields
     QVariant selectedAddress() const;
+    AddressFields shownFields() const;
     void writeLog(const QString& kind, int code);
 
     desktop::GlobalRef<TfoCadEnderecos> ref_;

@@ -13,6 +13,7 @@
 #include "common/ui/ListPanel.h"
 #include "store/Database.h"
 #include "common/StoreError.h"
+#include "desktop/ui/Guard.h"
 
 namespace contacts {
 
@@ -174,7 +175,7 @@ TFoCadEquipamento::TFoCadEquipamento(std::shared_ptr<store::Database> db, QWidge
     DBGrid1->setColumnWidth(1, 220);
     DBGrid1->setColumnWidth(2, 170);
     CbMarca->installEventFilter(this);
-    connect(CbMarca, &QComboBox::activated, this, [this] { CbMarcaExit(); });
+    desktop::onSignal(CbMarca, &QComboBox::activated, this, QString(), [this] { CbMarcaExit(); });
     resize(860, 440);
 }
 

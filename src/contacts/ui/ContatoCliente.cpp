@@ -36,6 +36,7 @@
 #include "consult/ui/ConsDupliCliFor.h"
 #include "desktop/Dates.h"
 #include "desktop/Dialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/ConfirmaSenha.h"
 #include "shell/LoginContext.h"
 #include "store/Database.h"
@@ -201,7 +202,7 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
         layout->addStretch(1);
     }
     Paginas->addWidget(PaginaAgenda);
-    connect(PanelAgenda, &reports::AgendaPanel::backToChooser, this, [this] {
+    desktop::onSignal(PanelAgenda, &reports::AgendaPanel::backToChooser, this, QString(), [this] {
         Paginas->setCurrentWidget(PanelVendedor);
         GridVendedor->setFocus();
     });
@@ -404,32 +405,32 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     editContact(false);
     editPerson(false);
 
-    connect(BotaoOK, &QPushButton::clicked, this, [this] { BotaoOKClick(); });
-    connect(BotaoFechar, &QPushButton::clicked, this, [this] { close(); });
-    connect(BotaoImprimirAgenda, &QPushButton::clicked, this, [this] { BotaoImprimirAgendaClick(); });
-    connect(GridClientes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { clientChanged(); });
-    connect(CkSomenteComContatos, &QCheckBox::toggled, this, [this] { CkSomenteComContatosClick(); });
-    connect(clientPanel_, &common::ListPanel::rowActivated, this, [this] { BotaoContatosClick(); });
-    connect(BotaoContatos, &QPushButton::clicked, this, [this] { BotaoContatosClick(); });
-    connect(BotaoSituacao, &QPushButton::clicked, this, [this] { BotaoSituacaoClick(); });
-    connect(BotaoTitulos, &QPushButton::clicked, this, [this] { BotaoTitulosClick(); });
-    connect(BotaoVoltarClientes, &QPushButton::clicked, this, [this] { BotaoVoltarClientesClick(); });
-    connect(GridContatos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    desktop::onSignal(BotaoOK, &QPushButton::clicked, this, QString(), [this] { BotaoOKClick(); });
+    desktop::onSignal(BotaoFechar, &QPushButton::clicked, this, QString(), [this] { close(); });
+    desktop::onSignal(BotaoImprimirAgenda, &QPushButton::clicked, this, QString(), [this] { BotaoImprimirAgendaClick(); });
+    desktop::onSignal(GridClientes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, QString(), [this] { clientChanged(); });
+    desktop::onSignal(CkSomenteComContatos, &QCheckBox::toggled, this, QString(), [this] { CkSomenteComContatosClick(); });
+    desktop::onSignal(clientPanel_, &common::ListPanel::rowActivated, this, QString(), [this] { BotaoContatosClick(); });
+    desktop::onSignal(BotaoContatos, &QPushButton::clicked, this, QString(), [this] { BotaoContatosClick(); });
+    desktop::onSignal(BotaoSituacao, &QPushButton::clicked, this, QString(), [this] { BotaoSituacaoClick(); });
+    desktop::onSignal(BotaoTitulos, &QPushButton::clicked, this, QString(), [this] { BotaoTitulosClick(); });
+    desktop::onSignal(BotaoVoltarClientes, &QPushButton::clicked, this, QString(), [this] { BotaoVoltarClientesClick(); });
+    desktop::onSignal(GridContatos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, QString(),
             [this] { showSelectedContact(); });
-    connect(BotaoIncluir, &QPushButton::clicked, this, [this] { BotaoIncluirClick(); });
-    connect(BotaoAlterar, &QPushButton::clicked, this, [this] { BotaoAlterarClick(); });
-    connect(BotaoExcluir, &QPushButton::clicked, this, [this] { BotaoExcluirClick(); });
-    connect(BotaoVoltarContatos, &QPushButton::clicked, this, [this] { BotaoVoltarContatosClick(); });
-    connect(BotaoGravar, &QPushButton::clicked, this, [this] { BotaoGravarClick(); });
-    connect(BotaoCancelar, &QPushButton::clicked, this, [this] { BotaoCancelarClick(); });
-    connect(BotaoIncluirPessoa, &QPushButton::clicked, this, [this] { BotaoIncluirPessoaClick(); });
-    connect(BotaoAlterarPessoa, &QPushButton::clicked, this, [this] { BotaoAlterarPessoaClick(); });
-    connect(BotaoExcluirPessoa, &QPushButton::clicked, this, [this] { BotaoExcluirPessoaClick(); });
-    connect(BotaoGravarPessoa, &QPushButton::clicked, this, [this] { BotaoGravarPessoaClick(); });
-    connect(BotaoCancelarPessoa, &QPushButton::clicked, this, [this] { BotaoCancelarPessoaClick(); });
+    desktop::onSignal(BotaoIncluir, &QPushButton::clicked, this, QStringLiteral("Erro ao incluir : "), [this] { BotaoIncluirClick(); });
+    desktop::onSignal(BotaoAlterar, &QPushButton::clicked, this, QStringLiteral("Erro ao alterar : "), [this] { BotaoAlterarClick(); });
+    desktop::onSignal(BotaoExcluir, &QPushButton::clicked, this, QStringLiteral("Erro ao excluir : "), [this] { BotaoExcluirClick(); });
+    desktop::onSignal(BotaoVoltarContatos, &QPushButton::clicked, this, QString(), [this] { BotaoVoltarContatosClick(); });
+    desktop::onSignal(BotaoGravar, &QPushButton::clicked, this, QStringLiteral("Erro ao gravar : "), [this] { BotaoGravarClick(); });
+    desktop::onSignal(BotaoCancelar, &QPushButton::clicked, this, QStringLiteral("Erro ao cancelar : "), [this] { BotaoCancelarClick(); });
+    desktop::onSignal(BotaoIncluirPessoa, &QPushButton::clicked, this, QStringLiteral("Erro ao incluir : "), [this] { BotaoIncluirPessoaClick(); });
+    desktop::onSignal(BotaoAlterarPessoa, &QPushButton::clicked, this, QStringLiteral("Erro ao alterar : "), [this] { BotaoAlterarPessoaClick(); });
+    desktop::onSignal(BotaoExcluirPessoa, &QPushButton::clicked, this, QStringLiteral("Erro ao excluir : "), [this] { BotaoExcluirPessoaClick(); });
+    desktop::onSignal(BotaoGravarPessoa, &QPushButton::clicked, this, QStringLiteral("Erro ao gravar : "), [this] { BotaoGravarPessoaClick(); });
+    desktop::onSignal(BotaoCancelarPessoa, &QPushButton::clicked, this, QStringLiteral("Erro ao cancelar : "), [this] { BotaoCancelarPessoaClick(); });
     for (QPushButton* back : {BotaoVoltarPessoas, BotaoVoltarEquipamento})
-        connect(back, &QPushButton::clicked, this, [this] { PageControl1->setCurrentWidget(TabContatos); });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        desktop::onSignal(back, &QPushButton::clicked, this, QString(), [this] { PageControl1->setCurrentWidget(TabContatos); });
+    desktop::onSignal(PageControl1, &QTabWidget::currentChanged, this, QString(), [this] {
         if (PageControl1->currentWidget() == TabContatos)
             contatosTabEntered();
     });

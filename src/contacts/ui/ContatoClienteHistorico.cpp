@@ -28,6 +28,7 @@
 #include "desktop/Clock.h"
 #include "desktop/Dates.h"
 #include "desktop/Dialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/ConfirmaSenha.h"
 #include "store/GridModel.h"
 
@@ -337,25 +338,25 @@ void TFoCadContatoCliente::buildHistoryTabs()
 
     editVisit(false);
 
-    connect(BotaoCredito, &QPushButton::clicked, this, [this] { BotaoCreditoClick(); });
-    connect(BotaoVisitas, &QPushButton::clicked, this, [this] { BotaoVisitasClick(); });
-    connect(BotaoOS, &QPushButton::clicked, this, [this] { BotaoOSClick(); });
-    connect(BotaoPedidos, &QPushButton::clicked, this, [this] { BotaoPedidosClick(); });
-    connect(BotaoMovimento, &QPushButton::clicked, this, [this] { BotaoMovimentoClick(); });
+    desktop::onSignal(BotaoCredito, &QPushButton::clicked, this, QString(), [this] { BotaoCreditoClick(); });
+    desktop::onSignal(BotaoVisitas, &QPushButton::clicked, this, QString(), [this] { BotaoVisitasClick(); });
+    desktop::onSignal(BotaoOS, &QPushButton::clicked, this, QString(), [this] { BotaoOSClick(); });
+    desktop::onSignal(BotaoPedidos, &QPushButton::clicked, this, QString(), [this] { BotaoPedidosClick(); });
+    desktop::onSignal(BotaoMovimento, &QPushButton::clicked, this, QString(), [this] { BotaoMovimentoClick(); });
     for (QPushButton* back :
          {BotaoVoltarCredito, BotaoVoltarVisitas, BotaoVoltarOrdens, BotaoVoltarPedidos, BotaoVoltarMovimento})
-        connect(back, &QPushButton::clicked, this, [this] { BotaoVoltarHistoricoClick(); });
-    connect(BotaoIncluirVisita, &QPushButton::clicked, this, [this] { BotaoIncluirVisitaClick(); });
-    connect(BotaoAlterarVisita, &QPushButton::clicked, this, [this] { BotaoAlterarVisitaClick(); });
-    connect(BotaoExcluirVisita, &QPushButton::clicked, this, [this] { BotaoExcluirVisitaClick(); });
-    connect(BotaoGravarVisita, &QPushButton::clicked, this, [this] { BotaoGravarVisitaClick(); });
-    connect(BotaoCancelarVisita, &QPushButton::clicked, this, [this] { BotaoCancelarVisitaClick(); });
-    connect(GridVisitas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        desktop::onSignal(back, &QPushButton::clicked, this, QString(), [this] { BotaoVoltarHistoricoClick(); });
+    desktop::onSignal(BotaoIncluirVisita, &QPushButton::clicked, this, QStringLiteral("Erro ao incluir : "), [this] { BotaoIncluirVisitaClick(); });
+    desktop::onSignal(BotaoAlterarVisita, &QPushButton::clicked, this, QStringLiteral("Erro ao alterar : "), [this] { BotaoAlterarVisitaClick(); });
+    desktop::onSignal(BotaoExcluirVisita, &QPushButton::clicked, this, QStringLiteral("Erro ao excluir : "), [this] { BotaoExcluirVisitaClick(); });
+    desktop::onSignal(BotaoGravarVisita, &QPushButton::clicked, this, QStringLiteral("Erro ao gravar : "), [this] { BotaoGravarVisitaClick(); });
+    desktop::onSignal(BotaoCancelarVisita, &QPushButton::clicked, this, QStringLiteral("Erro ao cancelar : "), [this] { BotaoCancelarVisitaClick(); });
+    desktop::onSignal(GridVisitas->selectionModel(), &QItemSelectionModel::currentRowChanged, this, QString(),
             [this] { showSelectedVisit(); });
-    connect(GridOrdens->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    desktop::onSignal(GridOrdens->selectionModel(), &QItemSelectionModel::currentRowChanged, this, QString(),
             [this] { serviceOrderChanged(); });
-    connect(GridPedidos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { orderChanged(); });
-    connect(BotaoConsulta, &QPushButton::clicked, this, [this] { BotaoConsultaClick(); });
+    desktop::onSignal(GridPedidos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, QString(), [this] { orderChanged(); });
+    desktop::onSignal(BotaoConsulta, &QPushButton::clicked, this, QString(), [this] { BotaoConsultaClick(); });
 }
 
 bool TFoCadContatoCliente::takeHistoryClient()

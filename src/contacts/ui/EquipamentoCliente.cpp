@@ -20,6 +20,7 @@
 #include "common/ui/WindowParts.h"
 #include "contacts/ui/CatalogueWindows.h"
 #include "desktop/Dialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/LoginContext.h"
 #include "common/StoreError.h"
 
@@ -152,16 +153,16 @@ TFoCadEquipamentoCliente::TFoCadEquipamentoCliente(std::shared_ptr<store::Databa
     layout->addWidget(PageControl1);
     resize(1040, 480);
 
-    connect(clientPanel_, &common::ListPanel::rowActivated, this, [this](int row) { ClienteDblClick(row); });
-    connect(CkSomenteComEquipamento, &QCheckBox::toggled, this, [this] { CkSomenteComEquipamentoClick(); });
-    connect(BotaoFechar, &QPushButton::clicked, this, [this] { close(); });
-    connect(BotaoIncluir, &QPushButton::clicked, this, [this] { BotaoIncluirClick(); });
-    connect(BotaoAlterar, &QPushButton::clicked, this, [this] { BotaoAlterarClick(); });
-    connect(BotaoExcluir, &QPushButton::clicked, this, [this] { BotaoExcluirClick(); });
-    connect(BotaoVoltar, &QPushButton::clicked, this, [this] { BotaoVoltarClick(); });
-    connect(cataloguePanel_, &common::ListPanel::rowActivated, this, [this](int row) { CatalogoDblClick(row); });
-    connect(BotaoGravar, &QPushButton::clicked, this, [this] { BotaoGravarClick(); });
-    connect(BotaoCancelar, &QPushButton::clicked, this, [this] { BotaoCancelarClick(); });
+    desktop::onSignal(clientPanel_, &common::ListPanel::rowActivated, this, QString(), [this](int row) { ClienteDblClick(row); });
+    desktop::onSignal(CkSomenteComEquipamento, &QCheckBox::toggled, this, QString(), [this] { CkSomenteComEquipamentoClick(); });
+    desktop::onSignal(BotaoFechar, &QPushButton::clicked, this, QString(), [this] { close(); });
+    desktop::onSignal(BotaoIncluir, &QPushButton::clicked, this, QStringLiteral("Erro ao incluir : "), [this] { BotaoIncluirClick(); });
+    desktop::onSignal(BotaoAlterar, &QPushButton::clicked, this, QStringLiteral("Erro ao alterar : "), [this] { BotaoAlterarClick(); });
+    desktop::onSignal(BotaoExcluir, &QPushButton::clicked, this, QStringLiteral("Erro ao excluir : "), [this] { BotaoExcluirClick(); });
+    desktop::onSignal(BotaoVoltar, &QPushButton::clicked, this, QString(), [this] { BotaoVoltarClick(); });
+    desktop::onSignal(cataloguePanel_, &common::ListPanel::rowActivated, this, QString(), [this](int row) { CatalogoDblClick(row); });
+    desktop::onSignal(BotaoGravar, &QPushButton::clicked, this, QStringLiteral("Erro ao gravar : "), [this] { BotaoGravarClick(); });
+    desktop::onSignal(BotaoCancelar, &QPushButton::clicked, this, QStringLiteral("Erro ao cancelar : "), [this] { BotaoCancelarClick(); });
 }
 
 TFoCadEquipamentoCliente::~TFoCadEquipamentoCliente() = default;

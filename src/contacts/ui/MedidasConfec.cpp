@@ -25,6 +25,7 @@
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "store/Database.h"
 #include "store/Error.h"
 
@@ -108,8 +109,8 @@ QLineEdit* TFoCadastroCliFor_MedidasConfec::addBox(QWidget* parent, const QStrin
         e->setMaxLength(f->width);
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 12);
     bound_.append({column, caption, e});
-    connect(e, &QLineEdit::textEdited, this, [this, e] { typed(*boundOf(e)); });
-    connect(e, &QLineEdit::editingFinished, this, [this, e] {
+    desktop::onSignal(e, &QLineEdit::textEdited, this, QString(), [this, e] { typed(*boundOf(e)); });
+    desktop::onSignal(e, &QLineEdit::editingFinished, this, QString(), [this, e] {
         if (dirty_.contains(e))
             writeBox(*boundOf(e));
     });
@@ -121,7 +122,7 @@ QCheckBox* TFoCadastroCliFor_MedidasConfec::addTick(QWidget* parent, const QStri
     auto* c = new QCheckBox(caption, parent);
     c->setObjectName(QStringLiteral("Ck") + column);
     bound_.append({column, caption, c});
-    connect(c, &QCheckBox::clicked, this, [this, c](bool on) { ticked(*boundOf(c), on); });
+    desktop::onSignal(c, &QCheckBox::clicked, this, QString(), [this, c](bool on) { ticked(*boundOf(c), on); });
     return c;
 }
 
@@ -130,7 +131,7 @@ QPlainTextEdit* TFoCadastroCliFor_MedidasConfec::addMemo(QWidget* parent, const 
     auto* m = new QPlainTextEdit(parent);
     m->setObjectName(QStringLiteral("Mm") + column);
     bound_.append({column, column, m});
-    connect(m, &QPlainTextEdit::textChanged, this, [this, m] {
+    desktop::onSignal(m, &QPlainTextEdit::textChanged, this, QString(), [this, m] {
         if (!filling_)
             typed(*boundOf(m));
     });
@@ -166,7 +167,7 @@ void TFoCadastroCliFor_MedidasConfec::buildWindow()
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->setMaximumHeight(130);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    desktop::onSignal(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, QString(),
             [this](const QModelIndex& now) {
                 if (!filling_ && now.isValid())
                     SheetChosen(now.row());
@@ -246,8 +247,8 @@ void TFoCadastroCliFor_MedidasConfec::buildWindow()
         e->addWidget(CkEmbarquePago);
         e->addWidget(CkEmbarqueAPagar);
         e->addStretch(1);
-        connect(CkEmbarquePago, &QCheckBox::clicked, this, [this](bool on) { tickedPayment(true, on); });
-        connect(CkEmbarqueAPagar, &QCheckBox::clicked, this, [this](bool on) { tickedPayment(false, on); });
+        desktop::onSignal(CkEmbarquePago, &QCheckBox::clicked, this, QString(), [this](bool on) { tickedPayment(true, on); });
+        desktop::onSignal(CkEmbarqueAPagar, &QCheckBox::clicked, this, QString(), [this](bool on) { tickedPayment(false, on); });
     }
     {
         auto* v = new QVBoxLayout(jaqueta);
@@ -364,16 +365,16 @@ void TFoCadastroCliFor_MedidasConfec::buildWindow()
     layout->addLayout(buttons);
     resize(1180, 780);
 
-    connect(BtnAdd, &QPushButton::clicked, this, [this] { BtnAddClick(); });
-    connect(BtnDel, &QPushButton::clicked, this, [this] { BtnDelClick(); });
-    connect(BtnCorMais, &QPushButton::clicked, this, [this] { BtnCorMaisClick(); });
-    connect(BtnCorMenos, &QPushButton::clicked, this, [this] { BtnCorMenosClick(); });
-    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { reject(); });
-    connect(BtnImprimeCalca, &QPushButton::clicked, this, [this] { BtnImprimeClick(TicketKind::Trousers); });
-    connect(BtnImprimeJaqueta, &QPushButton::clicked, this, [this] { BtnImprimeClick(TicketKind::Jacket); });
-    connect(BtnImprimeSkate, &QPushButton::clicked, this, [this] { BtnImprimeClick(TicketKind::Suit); });
-    connect(CbVendedor, &QComboBox::activated, this, [this](int index) { salespersonChosen(index); });
+    desktop::onSignal(BtnAdd, &QPushButton::clicked, this, QString(), [this] { BtnAddClick(); });
+    desktop::onSignal(BtnDel, &QPushButton::clicked, this, QString(), [this] { BtnDelClick(); });
+    desktop::onSignal(BtnCorMais, &QPushButton::clicked, this, QString(), [this] { BtnCorMaisClick(); });
+    desktop::onSignal(BtnCorMenos, &QPushButton::clicked, this, QString(), [this] { BtnCorMenosClick(); });
+    desktop::onSignal(BtnGravar, &QPushButton::clicked, this, QStringLiteral("Erro ao gravar : "), [this] { BtnGravarClick(); });
+    desktop::onSignal(BtnCancelar, &QPushButton::clicked, this, QString(), [this] { reject(); });
+    desktop::onSignal(BtnImprimeCalca, &QPushButton::clicked, this, QString(), [this] { BtnImprimeClick(TicketKind::Trousers); });
+    desktop::onSignal(BtnImprimeJaqueta, &QPushButton::clicked, this, QString(), [this] { BtnImprimeClick(TicketKind::Jacket); });
+    desktop::onSignal(BtnImprimeSkate, &QPushButton::clicked, this, QString(), [this] { BtnImprimeClick(TicketKind::Suit); });
+    desktop::onSignal(CbVendedor, &QComboBox::activated, this, QString(), [this](int index) { salespersonChosen(index); });
 }
 
 // ---- lookups ----

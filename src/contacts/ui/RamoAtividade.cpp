@@ -34,6 +34,7 @@
 #include "desktop/Dialogs.h"
 #include "desktop/Numbers.h"
 #include "desktop/Paths.h"
+#include "desktop/ui/Guard.h"
 #include "reports/ui/RelatorioPadrao.h"
 #include "shell/LoginContext.h"
 #include "store/Database.h"
@@ -119,7 +120,7 @@ TfoCadRamoAtividade::TfoCadRamoAtividade(std::shared_ptr<store::Database> db, QW
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     // A right click on the titles lets the operator choose the columns.
     DBGrid1->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+    desktop::onSignal(DBGrid1->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, QString(),
             [this] { common::SelecionaColunas(DBGrid1->horizontalHeader(), this); });
     DBGrid1->setColumnWidth(ActivityDescricao, 280);
     DBGrid1->setColumnWidth(ActivityBase, 150);
@@ -170,16 +171,16 @@ TfoCadRamoAtividade::TfoCadRamoAtividade(std::shared_ptr<store::Database> db, QW
     layout->addLayout(bar);
     resize(680, 420);
 
-    connect(BtIncluir, &QPushButton::clicked, this, [this] { BtIncluirClick(); });
-    connect(BtAlterar, &QPushButton::clicked, this, [this] { BtAlterarClick(); });
-    connect(BtExcluir, &QPushButton::clicked, this, [this] { BtExcluirClick(); });
-    connect(BtImprimir, &QPushButton::clicked, this, [this] { BtImprimirClick(); });
-    connect(BtGravar, &QPushButton::clicked, this, [this] { BtGravarClick(); });
-    connect(BtCancelar, &QPushButton::clicked, this, [this] { BtCancelarClick(); });
-    connect(BtAjuda, &QPushButton::clicked, this, [this] { BtAjudaClick(); });
-    connect(BtFechar, &QPushButton::clicked, this, [this] { close(); });
-    connect(BtLimpaCarimbo, &QPushButton::clicked, this, [this] { BtLimpaCarimboClick(); });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { titleClicked(c); });
+    desktop::onSignal(BtIncluir, &QPushButton::clicked, this, QStringLiteral("Erro ao incluir : "), [this] { BtIncluirClick(); });
+    desktop::onSignal(BtAlterar, &QPushButton::clicked, this, QStringLiteral("Erro ao alterar : "), [this] { BtAlterarClick(); });
+    desktop::onSignal(BtExcluir, &QPushButton::clicked, this, QStringLiteral("Erro ao excluir : "), [this] { BtExcluirClick(); });
+    desktop::onSignal(BtImprimir, &QPushButton::clicked, this, QString(), [this] { BtImprimirClick(); });
+    desktop::onSignal(BtGravar, &QPushButton::clicked, this, QStringLiteral("Erro ao gravar : "), [this] { BtGravarClick(); });
+    desktop::onSignal(BtCancelar, &QPushButton::clicked, this, QStringLiteral("Erro ao cancelar : "), [this] { BtCancelarClick(); });
+    desktop::onSignal(BtAjuda, &QPushButton::clicked, this, QString(), [this] { BtAjudaClick(); });
+    desktop::onSignal(BtFechar, &QPushButton::clicked, this, QString(), [this] { close(); });
+    desktop::onSignal(BtLimpaCarimbo, &QPushButton::clicked, this, QString(), [this] { BtLimpaCarimboClick(); });
+    desktop::onSignal(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, QString(), [this](int c) { titleClicked(c); });
 
     reload();
     table_->open();

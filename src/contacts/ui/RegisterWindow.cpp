@@ -15,6 +15,7 @@
 #include "common/ui/WindowParts.h"
 #include "common/StoreError.h"
 #include "desktop/Dialogs.h"
+#include "desktop/ui/Guard.h"
 
 namespace contacts {
 
@@ -69,12 +70,12 @@ RegisterWindow::RegisterWindow(const Setup& setup, std::shared_ptr<store::Databa
     layout->addWidget(PageControl1);
     resize(720, 420);
 
-    connect(BotaoIncluir, &QPushButton::clicked, this, [this] { BotaoIncluirClick(); });
-    connect(BotaoAlterar, &QPushButton::clicked, this, [this] { BotaoAlterarClick(); });
-    connect(BotaoExcluir, &QPushButton::clicked, this, [this] { BotaoExcluirClick(); });
-    connect(BotaoFechar, &QPushButton::clicked, this, [this] { close(); });
-    connect(BotaoGravar, &QPushButton::clicked, this, [this] { BotaoGravarClick(); });
-    connect(BotaoCancelar, &QPushButton::clicked, this, [this] { BotaoCancelarClick(); });
+    desktop::onSignal(BotaoIncluir, &QPushButton::clicked, this, QStringLiteral("Erro ao incluir : "), [this] { BotaoIncluirClick(); });
+    desktop::onSignal(BotaoAlterar, &QPushButton::clicked, this, QStringLiteral("Erro ao alterar : "), [this] { BotaoAlterarClick(); });
+    desktop::onSignal(BotaoExcluir, &QPushButton::clicked, this, QStringLiteral("Erro ao excluir : "), [this] { BotaoExcluirClick(); });
+    desktop::onSignal(BotaoFechar, &QPushButton::clicked, this, QString(), [this] { close(); });
+    desktop::onSignal(BotaoGravar, &QPushButton::clicked, this, QStringLiteral("Erro ao gravar : "), [this] { BotaoGravarClick(); });
+    desktop::onSignal(BotaoCancelar, &QPushButton::clicked, this, QStringLiteral("Erro ao cancelar : "), [this] { BotaoCancelarClick(); });
 }
 
 RegisterWindow::~RegisterWindow() = default;

@@ -9,6 +9,7 @@
 
 #include "reports/Agenda.h"
 #include "reports/ui/ReportFields.h"
+#include "desktop/ui/Guard.h"
 
 namespace reports {
 
@@ -44,8 +45,8 @@ AgendaPanel::AgendaPanel(QWidget* parent) : QWidget(parent)
     layout->addLayout(buttons);
     layout->addStretch(1);
 
-    connect(BotaoImprimir, &QPushButton::clicked, this, [this] { BotaoImprimirClick(); });
-    connect(BotaoFechar, &QPushButton::clicked, this, [this] { BotaoFecharClick(); });
+    desktop::onSignal(BotaoImprimir, &QPushButton::clicked, this, QString(), [this] { BotaoImprimirClick(); });
+    desktop::onSignal(BotaoFechar, &QPushButton::clicked, this, QString(), [this] { BotaoFecharClick(); });
 }
 
 void AgendaPanel::setVendedor(int codigo, const QString& nome, int filial)

@@ -8,6 +8,7 @@
 
 #include "reports/CadastroCompleto.h"
 #include "shell/LoginContext.h"
+#include "desktop/ui/Guard.h"
 
 namespace reports {
 
@@ -52,7 +53,7 @@ TFoRelCadCliFor::TFoRelCadCliFor(QWidget* parent)
     body()->addLayout(form);
     finishLayout(460, 300);
 
-    connect(CbOrdem, &QComboBox::currentTextChanged, this, [this] { CbOrdemChange(); });
+    desktop::onSignal(CbOrdem, &QComboBox::currentTextChanged, this, QString(), [this] { CbOrdemChange(); });
     CbOrdemChange();
 }
 

@@ -17,6 +17,7 @@
 #include "reports/ReportSteps.h"
 #include "reports/ui/ReportFields.h"
 #include "shell/LoginContext.h"
+#include "desktop/ui/Guard.h"
 
 namespace reports {
 
@@ -133,17 +134,17 @@ TfoRelClientesPorCidade::TfoRelClientesPorCidade(QWidget* parent)
     PnCidades->hide();
     resize(kNarrowWidth, 330);
 
-    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { close(); });
-    connect(BtnFiltroCidades, &QPushButton::clicked, this, [this] { BtnFiltroCidadesClick(); });
-    connect(BtnAdiciona, &QPushButton::clicked, this, [this] { BtnAdicionaClick(); });
-    connect(BtnAdicionaTodas, &QPushButton::clicked, this, [this] { BtnAdicionaTodasClick(); });
-    connect(BtnRemoveTodas, &QPushButton::clicked, this, [this] { BtnRemoveTodasClick(); });
-    connect(BtnRemove, &QPushButton::clicked, this, [this] { BtnRemoveClick(); });
-    connect(EdLocalizar, &QLineEdit::textChanged, this, [this](const QString& t) { EdLocalizarChange(t); });
-    connect(LbCidades, &QListWidget::itemDoubleClicked, this,
+    desktop::onSignal(BtnOk, &QPushButton::clicked, this, QString(), [this] { BtnOkClick(); });
+    desktop::onSignal(BtnCancelar, &QPushButton::clicked, this, QString(), [this] { close(); });
+    desktop::onSignal(BtnFiltroCidades, &QPushButton::clicked, this, QString(), [this] { BtnFiltroCidadesClick(); });
+    desktop::onSignal(BtnAdiciona, &QPushButton::clicked, this, QString(), [this] { BtnAdicionaClick(); });
+    desktop::onSignal(BtnAdicionaTodas, &QPushButton::clicked, this, QString(), [this] { BtnAdicionaTodasClick(); });
+    desktop::onSignal(BtnRemoveTodas, &QPushButton::clicked, this, QString(), [this] { BtnRemoveTodasClick(); });
+    desktop::onSignal(BtnRemove, &QPushButton::clicked, this, QString(), [this] { BtnRemoveClick(); });
+    desktop::onSignal(EdLocalizar, &QLineEdit::textChanged, this, QString(), [this](const QString& t) { EdLocalizarChange(t); });
+    desktop::onSignal(LbCidades, &QListWidget::itemDoubleClicked, this, QString(),
             [this](QListWidgetItem* item) { addCity(item->text()); });
-    connect(LbSelecionadas, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    desktop::onSignal(LbSelecionadas, &QListWidget::itemDoubleClicked, this, QString(), [this](QListWidgetItem* item) {
         LbSelecionadas->setCurrentItem(item);
         BtnRemoveClick();
     });

@@ -18,6 +18,7 @@
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "reports/TextReport.h"
 #include "reports/ui/ReportFields.h"
 
@@ -80,9 +81,9 @@ TfoRelatorioPadrao::TfoRelatorioPadrao(QTableView* source, const QString& layout
     BtRestaurar = boldButton(this, QStringLiteral("Restaurar"),
                              QStringLiteral("Clique para sair sem salvar e restaurar o layout original do relatório e em "
                                             "seguida imprimir..."));
-    connect(BtConfirmar, &QPushButton::clicked, this, [this] { finish(Choice::Confirmar); });
-    connect(BtCancelar, &QPushButton::clicked, this, [this] { finish(Choice::Cancelar); });
-    connect(BtRestaurar, &QPushButton::clicked, this, [this] { finish(Choice::Restaurar); });
+    desktop::onSignal(BtConfirmar, &QPushButton::clicked, this, QString(), [this] { finish(Choice::Confirmar); });
+    desktop::onSignal(BtCancelar, &QPushButton::clicked, this, QStringLiteral("Erro ao cancelar : "), [this] { finish(Choice::Cancelar); });
+    desktop::onSignal(BtRestaurar, &QPushButton::clicked, this, QString(), [this] { finish(Choice::Restaurar); });
     buttons->addStretch();
     buttons->addWidget(BtConfirmar);
     buttons->addWidget(BtCancelar);
@@ -99,7 +100,7 @@ void TfoRelatorioPadrao::chooseColumns()
         QAction* a = menu.addAction(Grade->model()->headerData(logical, Qt::Horizontal).toString());
         a->setCheckable(true);
         a->setChecked(!header->isSectionHidden(logical));
-        connect(a, &QAction::toggled, this, [header, logical](bool on) {
+        desktop::onSignal(a, &QAction::toggled, this, QString(), [header, logical](bool on) {
             // At least one column stays.
             if (!on && header->count() - header->hiddenSectionCount() <= 1)
                 return;

@@ -9,6 +9,7 @@
 
 #include "common/ui/KeyPreview.h"
 #include "desktop/Dialogs.h"
+#include "desktop/ui/Guard.h"
 #include "reports/ReportSteps.h"
 #include "reports/TextReport.h"
 #include "reports/ui/TipoImpr.h"
@@ -103,8 +104,8 @@ void ReportWindow::finishLayout(int width, int height)
     // Made after the fields, so that they come last in the keyboard's order too.
     BotaoImprimir = button(this, "BotaoImprimir", QStringLiteral("Imprimir"));
     BotaoFechar = button(this, "BotaoFechar", QStringLiteral("Fechar"));
-    connect(BotaoImprimir, &QPushButton::clicked, this, [this] { BotaoImprimirClick(); });
-    connect(BotaoFechar, &QPushButton::clicked, this, [this] { close(); });
+    desktop::onSignal(BotaoImprimir, &QPushButton::clicked, this, QString(), [this] { BotaoImprimirClick(); });
+    desktop::onSignal(BotaoFechar, &QPushButton::clicked, this, QString(), [this] { close(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(BotaoImprimir);

@@ -14,9 +14,12 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
+#include <exception>
 
+#include "common/StoreError.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
+#include "desktop/ui/Guard.h"
 #include "import/ParadoxImport.h"
 
 namespace shell {
@@ -77,14 +80,14 @@ TfoImportaParadox::TfoImportaParadox(const QString& targetDir, bool wholeInstall
     layout->addWidget(MmResultado);
     layout->addLayout(buttons);
 
-    connect(BtOrigem, &QPushButton::clicked, this, [this] {
+    desktop::onSignal(BtOrigem, &QPushButton::clicked, this, QString(), [this] {
         const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("Pasta de origem"), EdOrigem->text());
         if (!dir.isEmpty())
             EdOrigem->setText(QDir::toNativeSeparators(dir));
     });
-    connect(CbInstalacao, &QCheckBox::toggled, this, [this] { showDestination(); });
-    connect(BtImportar, &QPushButton::clicked, this, [this] { BtImportarClick(); });
-    connect(BtFechar, &QPushButton::clicked, this, [this] { BtFecharClick(); });
+    desktop::onSignal(CbInstalacao, &QCheckBox::toggled, this, QString(), [this] { showDestination(); });
+    desktop::onSignal(BtImportar, &QPushButton::clicked, this, QString(), [this] { BtImportarClick(); });
+    desktop::onSignal(BtFechar, &QPushButton::clicked, this, QString(), [this] { BtFecharClick(); });
     BtImportar->setDefault(true);
     CbInstalacao->setChecked(wholeInstallation);
     showDestination();
@@ -134,16 +137,33 @@ void TfoImportaParadox::BtImportarClick()
     request.options.progress.cancelled = [this] { return stop_; };
 
     paradox::ImportRun run;
+    std::exception_ptr failure;  // the server gone, a folder that cannot be written...
     {
         const QScopedValueRollback<bool> guard(running_, true);
         stop_ = false;
         BtImportar->setEnabled(false);
         BtFechar->setText(QStringLiteral("Interromper"));
         MmResultado->clear();
-        run = paradox::runImport(request);
+        try {
+            run = paradox::runImport(request);
+        } catch (const std::exception&) {
+            failure = std::current_exception();
+        }
     }
     BtFechar->setText(QStringLiteral("Fechar"));
     BtImportar->setEnabled(true);
+    if (failure) {
+        // The tables already imported stay, the one being written was undone; the window
+        // stays open for another try.
+        LbTabela->setText(QStringLiteral("Importação interrompida."));
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            MmResultado->setPlainText(QStringLiteral("Importação interrompida: %1").arg(common::failureText(e)));
+            common::showStoreError(QStringLiteral("Erro na importação dos dados Paradox : "), e);
+        }
+        return;
+    }
     LbTabela->setText(QStringLiteral("Importação terminada."));
 
     QStringList lines = run.summary.lines();

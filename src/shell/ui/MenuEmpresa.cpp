@@ -24,6 +24,7 @@
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/DMFilial.h"
 #include "common/ui/KeyPreview.h"
 #include "shell/ui/MenuFilial.h"
@@ -132,21 +133,21 @@ TfoMenuEmpresa::TfoMenuEmpresa(QWidget* parent) : QWidget(parent), ref_(foMenuEm
     PopupMenu1 = new QMenu(this);
     LocalizaEmpresa1 = PopupMenu1->addAction(QStringLiteral("Localiza Empresa"));
     LocalizaEmpresa1->setObjectName("LocalizaEmpresa1");
-    connect(LocalizaEmpresa1, &QAction::triggered, this, [this] { LocalizaEmpresa1Click(); });
+    desktop::onSignal(LocalizaEmpresa1, &QAction::triggered, this, QString(), [this] { LocalizaEmpresa1Click(); });
     ImportarParadox1 = PopupMenu1->addAction(QStringLiteral("Importar dados Paradox..."));
     ImportarParadox1->setObjectName("ImportarParadox1");
-    connect(ImportarParadox1, &QAction::triggered, this, [this] { ImportarParadox1Click(); });
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+    desktop::onSignal(ImportarParadox1, &QAction::triggered, this, QString(), [this] { ImportarParadox1Click(); });
+    desktop::onSignal(DBGrid1, &QWidget::customContextMenuRequested, this, QString(),
             [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { BtnOkClick(); });
+    desktop::onSignal(DBGrid1, &QAbstractItemView::doubleClicked, this, QString(), [this] { BtnOkClick(); });
 
     BtnOk = new QPushButton(QStringLiteral("OK"), this);
     BtnOk->setObjectName("BtnOk");
     BtnOk->setDefault(true);
     BtnSair = new QPushButton(QStringLiteral("Sair"), this);
     BtnSair->setObjectName("BtnSair");
-    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
-    connect(BtnSair, &QPushButton::clicked, this, [this] { close(); });
+    desktop::onSignal(BtnOk, &QPushButton::clicked, this, QString(), [this] { BtnOkClick(); });
+    desktop::onSignal(BtnSair, &QPushButton::clicked, this, QString(), [this] { close(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -159,7 +160,7 @@ TfoMenuEmpresa::TfoMenuEmpresa(QWidget* parent) : QWidget(parent), ref_(foMenuEm
     Timer1.setObjectName("Timer1");
     Timer1.setSingleShot(true);
     Timer1.setInterval(2000);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    desktop::onSignal(&Timer1, &QTimer::timeout, this, QString(), [this] { Timer1Timer(); });
 
     new common::EnterMovesFocus(this);
 }

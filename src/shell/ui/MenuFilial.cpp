@@ -12,6 +12,7 @@
 
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
+#include "desktop/ui/Guard.h"
 #include "shell/DMFilial.h"
 #include "shell/LoginContext.h"
 #include "common/ui/KeyPreview.h"
@@ -49,8 +50,8 @@ TMenuFilial::TMenuFilial(QWidget* parent) : QDialog(parent), ref_(MenuFilial, th
     BtnSair->setObjectName("BtnSair");
     for (QPushButton* b : {BtnOk, BtnSair})
         b->setAutoDefault(false);
-    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
-    connect(BtnSair, &QPushButton::clicked, this, [this] { close(); });
+    desktop::onSignal(BtnOk, &QPushButton::clicked, this, QString(), [this] { BtnOkClick(); });
+    desktop::onSignal(BtnSair, &QPushButton::clicked, this, QString(), [this] { close(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -7,6 +7,7 @@
 #include <QShowEvent>
 
 #include "desktop/Paths.h"
+#include "desktop/ui/Guard.h"
 #include "shell/ui/MenuFilial.h"
 
 namespace shell {
@@ -46,7 +47,7 @@ TfoMenuVocalis::TfoMenuVocalis(QWidget* parent) : QMainWindow(parent), ref_(foMe
     cadastros->addSeparator();
     Sair1 = cadastros->addAction(QStringLiteral("Sair"));
     Sair1->setObjectName("Sair1");
-    connect(Sair1, &QAction::triggered, this, [this] { close(); });
+    desktop::onSignal(Sair1, &QAction::triggered, this, QString(), [this] { close(); });
 
     QMenu* movimento = MainMenu1->addMenu(QStringLiteral("Movimento"));
     Contatos1 = addItem(movimento, "Contatos1", QStringLiteral("Contatos"));
@@ -71,7 +72,7 @@ QAction* TfoMenuVocalis::addItem(QMenu* menu, const char* objectName, const QStr
     a->setObjectName(objectName);
     a->setEnabled(false);
     const QString name = QString::fromLatin1(objectName);
-    connect(a, &QAction::triggered, this, [name] {
+    desktop::onSignal(a, &QAction::triggered, this, QString(), [name] {
         const auto it = openers().constFind(name);
         if (it != openers().constEnd() && *it)
             (*it)();

@@ -13,6 +13,7 @@
 #include "desktop/Outside.h"
 #include "desktop/Paths.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "import/ParadoxImport.h"
 #include "shell/CompanySelection.h"
 #include "shell/ui/ImportaParadox.h"
@@ -35,10 +36,10 @@ TfoPrimeiroUso::TfoPrimeiroUso(QWidget* parent) : QDialog(parent)
     BtConfigurar->setObjectName(QStringLiteral("BtConfigurar"));
     BtSair = new QPushButton(QStringLiteral("Sair"), this);
     BtSair->setObjectName(QStringLiteral("BtSair"));
-    connect(BtCriarDemo, &QPushButton::clicked, this, [this] { BtCriarDemoClick(); });
-    connect(BtImportar, &QPushButton::clicked, this, [this] { BtImportarClick(); });
-    connect(BtConfigurar, &QPushButton::clicked, this, [this] { BtConfigurarClick(); });
-    connect(BtSair, &QPushButton::clicked, this, [this] { done(Sair); });
+    desktop::onSignal(BtCriarDemo, &QPushButton::clicked, this, QString(), [this] { BtCriarDemoClick(); });
+    desktop::onSignal(BtImportar, &QPushButton::clicked, this, QString(), [this] { BtImportarClick(); });
+    desktop::onSignal(BtConfigurar, &QPushButton::clicked, this, QString(), [this] { BtConfigurarClick(); });
+    desktop::onSignal(BtSair, &QPushButton::clicked, this, QString(), [this] { done(Sair); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BtCriarDemo);
     buttons->addWidget(BtImportar);

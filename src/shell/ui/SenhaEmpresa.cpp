@@ -1,4 +1,5 @@
 #include "shell/ui/SenhaEmpresa.h"
+#include "desktop/ui/Guard.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -38,9 +39,9 @@ TfoSenhaEmpresa::TfoSenhaEmpresa(QWidget* parent) : QDialog(parent), ref_(foSenh
     BtnCancelar->setObjectName("BtnCancelar");
     for (QPushButton* b : {BtnOk, BtnCancelar})
         b->setAutoDefault(false);
-    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { close(); });
-    connect(EdSenha, &QLineEdit::returnPressed, this, [this] { BtnOkClick(); });
+    desktop::onSignal(BtnOk, &QPushButton::clicked, this, QString(), [this] { BtnOkClick(); });
+    desktop::onSignal(BtnCancelar, &QPushButton::clicked, this, QString(), [this] { close(); });
+    desktop::onSignal(EdSenha, &QLineEdit::returnPressed, this, QString(), [this] { BtnOkClick(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
