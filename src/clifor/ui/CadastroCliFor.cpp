@@ -925,14 +925,21 @@ void TFoCadastroCliFor::BtnCancelarClick()
     const int code = state_ == State::Insert ? insertedCode_ : t.value(QStringLiteral("Cod_Clifor")).toInt();
     try {
         if (state_ == State::Insert) {
-            // The complement row this insert wrote goes, and the code comes back.
+            // The complement row this insert wrote goes, and so do the rows its lists saved
+            // under the code; then the code comes back. Rows that could not go keep the code
+            // counted, so that no new client finds them.
             dropWrittenComplement();
+            DiscardCancelledInsert(store::Aliases::database(kZelvar), t.database(), ctx.Filial, insertedCode_);
             if (insertedKind_)
                 GiveBackCode(DMClifor->limitcod(), ctx.Filial, *insertedKind_, insertedCode_);
-            insertedKind_.reset();
-        } else if (c2.state() != store::CursorState::Browse) {
-            c2.cancel();
         }
+    } catch (const store::Error& e) {
+        common::showStoreError(QStringLiteral("Erro ao cancelar : "), e);
+    }
+    insertedKind_.reset();
+    try {
+        if (c2.state() != store::CursorState::Browse)
+            c2.cancel();
         if (t.state() != store::CursorState::Browse)
             t.cancel();
     } catch (const store::Error& e) {
