@@ -10,6 +10,7 @@
 #include "store/Error.h"
 #include "store/Query.h"
 #include "store/Table.h"
+#include "store/Transaction.h"
 
 namespace clifor {
 
@@ -23,6 +24,13 @@ bool& armedFlag()
 {
     static bool armed = false;
     return armed;
+}
+
+// The register's save is writing the client (ChangeLogInSave).
+bool& inSaveFlag()
+{
+    static bool inSave = false;
+    return inSave;
 }
 
 // The values noted when each cursor put its row into edit. A cursor's entry is replaced at
@@ -39,13 +47,16 @@ QString text(const store::Table& t, const char* column)
     return v.isNull() ? QString() : v.toString();
 }
 
+// One transaction of its own, or a level of the caller's (the register's save): a failure
+// leaves the caller's transaction as it was before the log.
 void writeLogRow(const store::Table& clifor, const QList<LoggedChange>& changes)
 {
     const QDate today = desktop::clock().today();
     const QVariant filial = clifor.value(QStringLiteral("Filial"));
     const QVariant code = clifor.value(QStringLiteral("Cod_Clifor"));
-    store::Table logRow(store::Aliases::database(QString::fromLatin1(kCompanyAlias)),
-                     QStringLiteral("Sped_AlteraClifor.DB"));
+    const std::shared_ptr<store::Database> db = store::Aliases::database(QString::fromLatin1(kCompanyAlias));
+    store::Transaction tx(db);
+    store::Table logRow(db, QStringLiteral("Sped_AlteraClifor.DB"));
     logRow.open();
     if (logRow.findKey({filial, code, today})) {
         logRow.edit();
@@ -59,6 +70,7 @@ void writeLogRow(const store::Table& clifor, const QList<LoggedChange>& changes)
     for (const LoggedChange& c : changes)
         logRow.setValue(c.column, c.previous);
     logRow.post();
+    tx.commit();
 }
 
 }  // namespace
@@ -136,8 +148,35 @@ void changeLogAfterPost(store::Table& clifor)
     try {
         writeLogRow(clifor, changes);
     } catch (const store::Error& e) {
-        desktop::dialogs().showMessage(QString::fromUtf8(kChangeLogFailure) + QStringLiteral("\n\n") + e.text());
+        const QString text = QString::fromUtf8(kChangeLogFailure) + QStringLiteral("\n\n") + e.text();
+        if (inSaveFlag())
+            throw ChangeLogFailure(e.kind(), text);
+        desktop::dialogs().showMessage(text);
     }
+}
+
+std::optional<TrackedValues> notedChangeLog(const store::Table& clifor)
+{
+    const auto it = snapshots().constFind(&clifor);
+    if (it == snapshots().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void noteChangeLog(const store::Table& clifor, const TrackedValues& values)
+{
+    snapshots().insert(&clifor, values);
+}
+
+ChangeLogInSave::ChangeLogInSave() : outer_(!inSaveFlag())
+{
+    inSaveFlag() = true;
+}
+
+ChangeLogInSave::~ChangeLogInSave()
+{
+    if (outer_)
+        inSaveFlag() = false;
 }
 
 QString changeLogConsultCaption(qint64 code, const QString& nome)

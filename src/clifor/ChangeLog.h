@@ -7,13 +7,17 @@
 // the eleven tracked columns are noted; after a post that the register armed, every
 // tracked column whose content changed gets its previous content ("Vazio" when it was
 // empty) in the day's log row. A log that cannot be written is told and never undoes
-// the client's post.
+// the client's post, except inside the register's save, which writes the client and its
+// log in one transaction (ChangeLogInSave).
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
+
+#include "store/Error.h"
 
 namespace store {
 class Database;
@@ -70,9 +74,39 @@ void changeLogOnEdit(store::Table& clifor);
 void changeLogBeforePost(store::Table& clifor);
 void changeLogAfterPost(store::Table& clifor);
 
+// The tracked columns noted when `clifor` last went into edit, kept until its next post;
+// nothing when none are.
+std::optional<TrackedValues> notedChangeLog(const store::Table& clifor);
+// Notes `values` for `clifor` as if its row had just gone into edit with them: the
+// register's save, when it is undone, puts the row it posted back into edit, and the row
+// then stands as it stood before the save.
+void noteChangeLog(const store::Table& clifor, const TrackedValues& values);
+
 // The message told when the log cannot be written, before the store's text.
 inline constexpr const char* kChangeLogFailure =
     "Falha na gravação do log de alteração de clientes/fornecedores p/ registro 0175 do sped!";
+
+// A log the armed post could not write inside the register's save: thrown from the post
+// (the client row written, the save's transaction still open). text() is the message:
+// kChangeLogFailure, two line breaks and the store's text.
+class ChangeLogFailure : public store::Error {
+public:
+    using store::Error::Error;
+};
+
+// While one lives, the register's save is writing the client: a log the armed post cannot
+// write is not told but thrown (ChangeLogFailure), and the save undoes the client's post
+// with it and tells it.
+class ChangeLogInSave {
+public:
+    ChangeLogInSave();
+    ~ChangeLogInSave();
+    ChangeLogInSave(const ChangeLogInSave&) = delete;
+    ChangeLogInSave& operator=(const ChangeLogInSave&) = delete;
+
+private:
+    bool outer_;
+};
 
 // ---- the consult ----
 

@@ -5,6 +5,7 @@
 
 #include "store/Database.h"
 #include "store/Error.h"
+#include "store/Query.h"
 #include "store/Table.h"
 #include "store/Transaction.h"
 
@@ -18,11 +19,58 @@ QMap<QString, ClientDeletion>& followUps()
     return all;
 }
 
+QMap<QString, ClientDeletion>& cancelledInsertFollowUps()
+{
+    static QMap<QString, ClientDeletion> all;
+    return all;
+}
+
+// The lists of the register's own tabs, which save their rows while the client is entered.
+const char* const kOwnLists[] = {"CttCliFo.db", "BancosClientes.db", "FILHOS.DB", "CLPRVEND.DB"};
+
+bool clientStands(const std::shared_ptr<store::Database>& clients, int filial, qint64 code)
+{
+    store::Query q(clients, QStringLiteral("SELECT Cod_Clifor FROM CLIFOR WHERE Filial = :f AND Cod_Clifor = :c"));
+    q.bind(QStringLiteral("f"), filial);
+    q.bind(QStringLiteral("c"), code);
+    q.exec();
+    return !q.eof();
+}
+
 }  // namespace
 
 void addDeletionFollowUp(const char* key, ClientDeletion followUp)
 {
     followUps().insert(QString::fromLatin1(key), std::move(followUp));
+}
+
+void addCancelledInsertFollowUp(const char* key, ClientDeletion followUp)
+{
+    cancelledInsertFollowUps().insert(QString::fromLatin1(key), std::move(followUp));
+}
+
+void removeClientRows(const std::shared_ptr<store::Database>& db, const QString& table, int filial, qint64 code)
+{
+    if (!db->tableExists(table))
+        return;
+    store::Table rows(db, table);
+    rows.open();
+    rows.setRange({filial, code}, {filial, code});
+    for (rows.first(); !rows.eof();)
+        rows.remove();  // stands on the next one
+}
+
+void DiscardCancelledInsert(const std::shared_ptr<store::Database>& db,
+                            const std::shared_ptr<store::Database>& clients, int filial, qint64 code)
+{
+    store::Transaction tx(db);
+    if (clientStands(clients, filial, code))
+        return;
+    for (const char* table : kOwnLists)
+        removeClientRows(db, QString::fromLatin1(table), filial, code);
+    for (const ClientDeletion& followUp : cancelledInsertFollowUps())
+        followUp(db, filial, code);
+    tx.commit();
 }
 
 void DeleteClient(store::Table& clifor)

@@ -71,17 +71,17 @@ bool ClientNotes::prepare(const QString& text)
     return common::EditaRegistro(*table_);
 }
 
-bool ClientNotes::write(const QString& text)
+void ClientNotes::write(const QString& text)
 {
     if (table_->state() == store::CursorState::Browse) {
         if (hasRow() || text.isEmpty())
-            return true;  // nothing changed, or nothing to keep
+            return;  // nothing changed, or nothing to keep
         table_->append();
         table_->setValue(QStringLiteral("Filial"), filial_);
         table_->setValue(QStringLiteral("Cod_CliFor"), code_);
     }
     table_->setValue(kMemo, text.isEmpty() ? QVariant() : QVariant(text));
-    return common::GravaRegistro(*table_);
+    table_->post();
 }
 
 void ClientNotes::cancel()

@@ -30,8 +30,9 @@ public:
     // holds it). False when the operator gave up: nothing is locked then.
     bool prepare(const QString& text);
     // Writes `text` after prepare(): into the locked first row, or a new row when the client
-    // has none and the text is not empty. False when the store refused (told by GravaRegistro).
-    bool write(const QString& text);
+    // has none and the text is not empty. Store failures are thrown (nothing told), the row
+    // staying in edit or insert.
+    void write(const QString& text);
     // Drops what prepare() locked.
     void cancel();
 

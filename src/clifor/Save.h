@@ -126,8 +126,8 @@ int RepairKinds(store::Table& clifor, const CodeIntervals& intervals, const std:
 
 // Where later parts of the register plug into the save. Each may be left empty.
 struct SaveExtensions {
-    // Arms the fiscal change log just before CLIFOR is posted; the log is written right
-    // after that post.
+    // Arms the fiscal change log: when an alteration begins, and just before the save posts
+    // CLIFOR; the log is written right after that post, inside the save's transaction.
     std::function<void()> armChangeLog;
     // Disarms it: after a refused post, and before each post of the kind repair.
     std::function<void()> disarmChangeLog;

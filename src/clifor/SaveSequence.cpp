@@ -2,8 +2,11 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <QStringList>
 #include <memory>
+#include <vector>
 
+#include "clifor/ChangeLog.h"
 #include "clifor/DMClifor.h"
 #include "clifor/Installation.h"
 #include "clifor/Location.h"
@@ -19,6 +22,7 @@
 #include "store/Error.h"
 #include "store/Query.h"
 #include "store/Table.h"
+#include "store/Transaction.h"
 
 namespace clifor {
 
@@ -49,6 +53,69 @@ QString clientText(qint64 code)
 }
 
 const QString kNotSaved = QStringLiteral("\n\nO cliente nao foi gravado.");
+
+// A row of the save as the operator left it, put back so when the save is undone.
+struct HeldRow {
+    store::Table* table = nullptr;
+    store::CursorState state = store::CursorState::Browse;
+    QVariantMap values;
+
+    static HeldRow of(store::Table& t) { return {&t, t.state(), t.record()}; }
+
+    // Back into insert or edit, holding the values it held; a row the save did not post is
+    // still there. Store failures are thrown.
+    void putBack() const
+    {
+        store::Table& t = *table;
+        const bool wasInsert = state == store::CursorState::Insert;
+        if (common::entering(t) || (!wasInsert && state != store::CursorState::Edit))
+            return;
+        if (wasInsert)
+            t.insert();
+        else
+            t.edit();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            t.setValue(it.key(), it.value());
+    }
+};
+
+// The save's transaction: a level of each database its rows live in, begun in the order
+// given and committed in that order; undone when it ends without commit().
+class SaveTransaction {
+public:
+    SaveTransaction(const std::shared_ptr<store::Database>& first, const std::shared_ptr<store::Database>& second)
+    {
+        levels_.push_back(std::make_unique<store::Transaction>(first));
+        if (second != first)
+            levels_.push_back(std::make_unique<store::Transaction>(second));
+    }
+    ~SaveTransaction()
+    {
+        while (!levels_.empty())
+            levels_.pop_back();
+    }
+    SaveTransaction(const SaveTransaction&) = delete;
+    SaveTransaction& operator=(const SaveTransaction&) = delete;
+
+    void commit()
+    {
+        for (const std::unique_ptr<store::Transaction>& level : levels_)
+            level->commit();
+    }
+
+private:
+    std::vector<std::unique_ptr<store::Transaction>> levels_;
+};
+
+// One step of the save as a level of its transaction: a step that fails is undone alone,
+// and the transaction stays usable for putting the rows back.
+template <typename Work>
+void inLevel(const std::shared_ptr<store::Database>& db, Work&& work)
+{
+    store::Transaction level(db);
+    work();
+    level.commit();
+}
 
 }  // namespace
 
@@ -168,29 +235,69 @@ bool SaveSequence::checks(SaveForm& form, const SaveStart& start)
     return true;
 }
 
-// Installation 51 keeps a row per alteration of a client (its register renewals).
-void SaveSequence::appendRenewal(qint64 code)
+// Installation 51 keeps a row per alteration of a client (its register renewals). Store
+// failures are thrown.
+void SaveSequence::appendRenewal(const std::shared_ptr<store::Database>& db, qint64 code)
 {
     const shell::LoginContext& ctx = shell::loginContext();
-    try {
-        store::Table renov(store::Aliases::database(QString::fromLatin1(kCompanyAlias)), QStringLiteral("RenovCli.db"));
-        renov.open();
-        renov.append();
-        const QDateTime now = desktop::clock().now();
-        renov.setValue(QStringLiteral("Filial"), ctx.Filial);
-        renov.setValue(QStringLiteral("Cod_Clifor"), code);
-        renov.setValue(QStringLiteral("Data_Renov"), now.date());
-        renov.setValue(QStringLiteral("Hora_Renov"), now.time());
-        renov.setValue(QStringLiteral("Usuario"), ctx.Usuario);
-        if (!common::GravaRegistro(renov))
-            renov.cancel();
-    } catch (const store::Error& e) {
-        tellStoreError(QStringLiteral("Erro na gravação da renovação : "), e);
+    store::Table renov(db, QStringLiteral("RenovCli.db"));
+    renov.open();
+    renov.append();
+    const QDateTime now = desktop::clock().now();
+    renov.setValue(QStringLiteral("Filial"), ctx.Filial);
+    renov.setValue(QStringLiteral("Cod_Clifor"), code);
+    renov.setValue(QStringLiteral("Data_Renov"), now.date());
+    renov.setValue(QStringLiteral("Hora_Renov"), now.time());
+    renov.setValue(QStringLiteral("Usuario"), ctx.Usuario);
+    renov.post();
+}
+
+// A post the store refused, told as the lock-aware post tells it.
+void SaveSequence::tellRefusedPost(const store::Table& table, const store::Error& e)
+{
+    if (e.text() == QLatin1String(store::kKeyViolationText))
+        common::AvisaRegistroExistente(table);
+    else
+        op_.showError(e.text());
+}
+
+void SaveSequence::tellFailure(Step step, const store::Error& e)
+{
+    switch (step) {
+    case Step::Begin:
+        tellStoreError(QStringLiteral("Erro na gravação do cliente : "), e);
+        break;
+    case Step::Lookup:
+        tellStoreError(QStringLiteral("Erro na busca do cliente : "), e);
+        break;
+    case Step::CodeTaken:
+        common::AvisaRegistroExistente(DMClifor->clifor());
+        break;
+    case Step::Renewal:
+        op_.showError(QStringLiteral("Erro na gravação da renovação : ") + e.text() + kNotSaved);
+        break;
+    case Step::Complement:
+        tellRefusedPost(DMClifor->clifor2(), e);
+        break;
+    case Step::Client:
+        tellRefusedPost(DMClifor->clifor(), e);
+        break;
+    case Step::ChangeLog:
+        op_.showMessage(e.text() + kNotSaved);  // the log's own message
+        break;
+    case Step::Notes:
+        op_.showError(QStringLiteral("Erro na gravação das observações : ") + e.text() + kNotSaved);
+        break;
+    case Step::Commit:
+        op_.showError(QStringLiteral("Erro na gravação do cliente : ") + e.text() + kNotSaved);
+        break;
     }
 }
 
-// The row takes the boxes and both rows are posted. False when nothing
-// could be posted: both rows are then still in edit.
+// The row takes the boxes and everything the save writes is written in one transaction:
+// the renewal, the complement, the client with its change log, the notes. False when the
+// save stopped: the transaction is undone, both rows are in edit again holding what they
+// held when "Gravar" was pressed, and the operator has been told why.
 bool SaveSequence::writeAndPost(const SaveForm& form, const SaveStart& start)
 {
     const shell::LoginContext& ctx = shell::loginContext();
@@ -234,10 +341,10 @@ bool SaveSequence::writeAndPost(const SaveForm& form, const SaveStart& start)
 
     // The notes go with the client: a notes row another workstation holds stops the save
     // before anything is written.
+    const std::shared_ptr<store::Database> company = store::Aliases::database(QString::fromLatin1(kCompanyAlias));
     std::unique_ptr<ClientNotes> notes;
     try {
-        notes = std::make_unique<ClientNotes>(store::Aliases::database(QString::fromLatin1(kCompanyAlias)),
-                                              ctx.Filial, static_cast<int>(code));
+        notes = std::make_unique<ClientNotes>(company, ctx.Filial, static_cast<int>(code));
         if (!notes->prepare(form.notes))
             return false;
     } catch (const store::Error& e) {
@@ -245,8 +352,10 @@ bool SaveSequence::writeAndPost(const SaveForm& form, const SaveStart& start)
         return false;
     }
 
-    if (rules::keepsRenewals(ctx.FatModNf) && !inserting)
-        appendRenewal(code);
+    // The rows as the operator left them: an undone save puts them back so.
+    const HeldRow client = HeldRow::of(t);
+    const HeldRow complement = HeldRow::of(c2);
+    const std::optional<TrackedValues> noted = notedChangeLog(t);
     try {
         // The boxes held since the record was opened go into the row.
         for (const BoxText& b : form.held) {
@@ -273,37 +382,81 @@ bool SaveSequence::writeAndPost(const SaveForm& form, const SaveStart& start)
         return false;
     }
 
-    // Another workstation may have saved a client under this code since "  Incluir"; the
-    // complement row this insert stands on is then that client's, and must not take what
-    // was typed here. The save stops before either post, as the client's own post would.
-    try {
-        if (inserting && clientSaved(t, code)) {
-            common::AvisaRegistroExistente(t);
-            return false;
-        }
-    } catch (const store::Error& e) {
-        tellStoreError(QStringLiteral("Erro na busca do cliente : "), e);
-        return false;
-    }
-    if (!common::GravaRegistro(c2))
-        return false;
+    // Nothing is shown while the transaction is open: another workstation would wait on it.
     const SaveExtensions& ext = saveExtensions();
-    if (ext.armChangeLog)
-        ext.armChangeLog();
-    if (!common::GravaRegistro(t)) {
-        if (ext.disarmChangeLog)
-            ext.disarmChangeLog();
-        // The complement went in; it goes back into edit beside the refused client row.
-        common::EditaRegistro(c2);
-        return false;
-    }
-    // The client stands; notes the store refuses are told and do not undo it.
+    Step step = Step::Begin;
+    std::optional<store::Error> failure;
+    std::optional<SaveTransaction> tx;
     try {
-        notes->write(form.notes);
+        const ChangeLogInSave logInSave;
+        // The open company's tables (renewals, notes, change log), then the client's
+        // (CLIFOR, CLIFOR2), which an installation may keep in the main company.
+        tx.emplace(company, t.database());
+        // Another workstation may have saved a client under this code since "  Incluir"; the
+        // complement row this insert stands on is then that client's, and must not take what
+        // was typed here. The save stops before either post, as the client's own post would.
+        if (inserting) {
+            step = Step::Lookup;
+            bool taken = false;
+            inLevel(t.database(), [&] { taken = clientSaved(t, code); });
+            if (taken) {
+                step = Step::CodeTaken;
+                throw store::Error(store::Error::Kind::KeyViolation, QString::fromLatin1(store::kKeyViolationText));
+            }
+        }
+        if (rules::keepsRenewals(ctx.FatModNf) && !inserting) {
+            step = Step::Renewal;
+            inLevel(company, [&] { appendRenewal(company, code); });
+        }
+        step = Step::Complement;
+        inLevel(c2.database(), [&] { c2.post(); });
+        step = Step::Client;
+        if (ext.armChangeLog)
+            ext.armChangeLog();
+        try {
+            // The change log is written by this post, inside the transaction.
+            inLevel(t.database(), [&] { t.post(); });
+        } catch (const ChangeLogFailure&) {
+            step = Step::ChangeLog;
+            throw;
+        } catch (const store::Error&) {
+            if (ext.disarmChangeLog)
+                ext.disarmChangeLog();
+            throw;
+        }
+        step = Step::Notes;
+        inLevel(company, [&] { notes->write(form.notes); });
+        step = Step::Commit;
+        tx->commit();
+        return true;
     } catch (const store::Error& e) {
-        tellStoreError(QStringLiteral("Erro na gravação das observações : "), e);
+        failure = e;
     }
-    return true;
+
+    // Undone: the rows go back into edit first, taking back the locks the transaction kept
+    // for them, then the transaction is undone, then the operator is told.
+    auto putBack = [&] {
+        QStringList failed;
+        for (const HeldRow* row : {&client, &complement}) {
+            try {
+                row->putBack();
+            } catch (const store::Error& e) {
+                failed << e.text();
+            }
+        }
+        return failed;
+    };
+    QStringList putBackFailures = putBack();
+    tx.reset();
+    if (!putBackFailures.isEmpty())
+        putBackFailures = putBack();  // once more after the undo (a transaction the server ended)
+    if (noted && client.state == store::CursorState::Edit)
+        noteChangeLog(t, *noted);
+    notes.reset();
+    tellFailure(step, *failure);
+    for (const QString& text : putBackFailures)
+        op_.showError(QStringLiteral("Erro ao voltar à edição : ") + text);
+    return false;
 }
 
 void SaveSequence::repairKinds()

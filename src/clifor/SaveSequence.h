@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 #include "clifor/CodeIntervals.h"
@@ -12,8 +13,10 @@
 
 class QObject;
 namespace store {
+class Database;
 class Error;
-}
+class Table;
+}  // namespace store
 
 namespace clifor {
 
@@ -84,8 +87,10 @@ public:
     // The branch's code intervals as they stand now; empty (told) when they cannot be read.
     CodeIntervals currentIntervals();
 
-    // "Gravar" up to the posts. False when the save stopped: both rows are still in edit.
-    // True once both rows are posted.
+    // "Gravar" up to the commit: the complement, the client, its change log and notes (and a
+    // renewal where the installation keeps them) in one transaction. False when the save
+    // stopped: nothing of it stays written, and both rows are in edit holding what the
+    // operator left in them. True once it is committed.
     bool save(const SaveForm& form, const SaveStart& start);
 
     // The house-number check of the three addresses (messages only); also run by "Cancelar".
@@ -98,11 +103,16 @@ public:
     bool mirror(qint64 code);
 
 private:
+    // Where the writing stopped, for telling it once the save is undone.
+    enum class Step { Begin, Lookup, CodeTaken, Renewal, Complement, Client, ChangeLog, Notes, Commit };
+
     bool checks(SaveForm& form, const SaveStart& start);
     void checkConceptChange(qint64 code, const SaveStart& start);
     bool writeAndPost(const SaveForm& form, const SaveStart& start);
-    void appendRenewal(qint64 code);
+    void appendRenewal(const std::shared_ptr<store::Database>& db, qint64 code);
     void tellStoreError(const QString& prefix, const store::Error& e);
+    void tellRefusedPost(const store::Table& table, const store::Error& e);
+    void tellFailure(Step step, const store::Error& e);
 
     SaveOperator& op_;
 };

@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "clifor/Deletion.h"
 #include "store/Database.h"
 #include "store/Query.h"
 #include "store/Schema.h"
@@ -81,6 +82,12 @@ void registerSideRegisterTables()
     for (const TableDef& def : {emailsTable(), enderecoTable(), conPagTable(), natuoperTable()})
         if (!registry.lookup(def.fileName))
             registry.add(def);
+    // The e-mail addresses typed for a client whose insert is then cancelled go with it: the
+    // code is given back, and the next new client under it starts without them.
+    clifor::addCancelledInsertFollowUp("emails", [](const std::shared_ptr<store::Database>& db, int filial,
+                                                    qint64 code) {
+        clifor::removeClientRows(db, QStringLiteral("Nfe_email_clientes.DB"), filial, code);
+    });
 }
 
 QStringList sideRegisterTableNames()

@@ -14,6 +14,8 @@ namespace contacts {
 // given to each fiscal operation code (ConPagPorFornCFOP.DB), kept by this library; and
 // the operation natures (Natuoper.DB), kept by the suite's invoicing module and declared
 // here with the columns the payment-term register reads. Safe to call any number of times.
+// It also has an insert the register cancels take the e-mail addresses typed under its code
+// (clifor::addCancelledInsertFollowUp).
 void registerSideRegisterTables();
 QStringList sideRegisterTableNames();
 // Creates the tables of sideRegisterTableNames() that `db` does not have yet.

@@ -577,8 +577,10 @@ void Database::lockRecord(const QString& table, qint64 rowId, const void* owner)
     auto it = d->locks.find(key);
     if (it != d->locks.end()) {
         // A lock kept for this process's own open transaction passes to the cursor that
-        // asks for it: the row is this transaction's already.
-        if (it.value() == owner || d->releasing.remove(key)) {
+        // asks for it: the row is this transaction's already, and is held again, past the
+        // transaction's end, by whichever cursor took it back (its holder included).
+        const bool kept = d->releasing.remove(key);
+        if (it.value() == owner || kept) {
             it.value() = owner;
             return;
         }

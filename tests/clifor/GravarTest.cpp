@@ -10,7 +10,9 @@
 #include "clifor/RegisterWindowFixture.h"
 #include "clifor/Save.h"
 #include "desktop/Clock.h"
+#include "desktop/ui/Guard.h"
 #include "store/Database.h"
+#include "store/Error.h"
 
 namespace {
 
@@ -872,6 +874,131 @@ TEST_F(Gravar, AfterAServerRestartTheOpenEditIsLostWithAMessageAndTheWindowWorks
     click(w->BtnGravar);
     EXPECT_EQ(w->state(), State::Browse);
     EXPECT_EQ(column(10, "NOME").toString(), "MARIA SILVA LTDA");
+}
+
+// The database goes away in the middle of a handler: at once, or right after a write, when
+// the handler reads its list again or positions on the client. Each handler shows the
+// store's text, the window goes on, and nothing reaches the program's last resort. Each case
+// works on a client of its own: a lock whose release failed while the database was away is
+// still the connection's on PostgreSQL.
+TEST_F(Gravar, HandlersShowAFailingDatabaseAndTheWindowGoesOn)
+{
+    const QString gone = QStringLiteral("server closed the connection unexpectedly");
+    struct Case {
+        const char* name;
+        std::function<TFoCadastroCliFor*()> open;  // with the database still there
+        // The database goes after the first statement beginning with `after` that follows one
+        // holding `armedBy` ("": at once).
+        const char* armedBy;
+        const char* after;
+        std::function<void(TFoCadastroCliFor*)> act;
+        std::function<void(TFoCadastroCliFor*)> check;  // with the database back
+        // The list's order could not be taken back: the operator is told to open the window
+        // again (its cursor is closed), and does.
+        bool reopen = false;
+    };
+    const Case cases[] = {
+        {"Gravar of an alteration, then the list",
+         [&] {
+             TFoCadastroCliFor* w = alterCode(20);
+             type(w, "NOME", "ANA COSTA LTDA");
+             return w;
+         },
+         "CLIFOR2", "COMMIT", [&](TFoCadastroCliFor* w) { click(w->BtnGravar); },
+         [&](TFoCadastroCliFor*) { EXPECT_EQ(column(20, "NOME").toString(), "ANA COSTA LTDA"); }, true},
+        {"Gravar of an alteration, at once",
+         [&] {
+             TFoCadastroCliFor* w = alterCode(30);
+             type(w, "NOME", "ANTONIO LIMA SA");
+             return w;
+         },
+         "", "", [&](TFoCadastroCliFor* w) { click(w->BtnGravar); },
+         [&](TFoCadastroCliFor* w) {
+             EXPECT_EQ(column(30, "NOME").toString(), "ANTONIO LIMA");
+             EXPECT_EQ(w->state(), State::Alter);
+             EXPECT_EQ(box(w, "NOME")->text(), "ANTONIO LIMA SA");
+         }},
+        {"Excluir, then the list",
+         [&] {
+             TFoCadastroCliFor* w = openActive();
+             select(w, 949999);
+             dialogs.expectDlg("", desktop::MsgKind::Confirmation, desktop::Answer::Yes);
+             dialogs.expectInput("Motivo :", QString("cadastro em duplicidade"));
+             return w;
+         },
+         "DELETE", "COMMIT", [&](TFoCadastroCliFor* w) { click(w->BtnExcluir); },
+         [&](TFoCadastroCliFor*) { EXPECT_FALSE(exists("CLIFOR", 949999)); }},
+        {"Alterar", [&] {
+             TFoCadastroCliFor* w = openActive();
+             select(w, 30);
+             return w;
+         },
+         "", "", [&](TFoCadastroCliFor* w) { click(w->BtnAlterar); },
+         [&](TFoCadastroCliFor* w) { EXPECT_EQ(clifor::DMClifor->clifor().state(), store::CursorState::Browse); }},
+        {"Cancelar of a new client", [&] { return insertCode(41); }, "", "",
+         [&](TFoCadastroCliFor* w) { click(w->BtnCancelar); },
+         [&](TFoCadastroCliFor*) { EXPECT_FALSE(exists("CLIFOR", 41)); }},
+        {"the list's order", [&] { return openActive(); }, "", "",
+         [&](TFoCadastroCliFor* w) { w->CbOrdem->setCurrentIndex(w->CbOrdem->currentIndex() == 0 ? 1 : 0); },
+         [](TFoCadastroCliFor*) {}, true},
+        {"the search", [&] { return openActive(); }, "", "",
+         [&](TFoCadastroCliFor* w) { QTest::keyClicks(w->EdPesquisa, "AN"); }, [](TFoCadastroCliFor*) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFoCadastroCliFor* w = c.open();
+        bool failing = *c.after == 0;
+        bool armed = false;
+        company->setTrace([&](const QString& sql) {
+            if (failing)
+                throw store::Error(store::Error::Kind::General, gone);
+            if (armed && sql.trimmed().startsWith(QLatin1String(c.after), Qt::CaseInsensitive))
+                failing = true;
+            armed = armed || sql.contains(QLatin1String(c.armedBy), Qt::CaseInsensitive);
+        });
+        const int escaped = desktop::Application::escapedFailures();
+        const qsizetype shown = dialogs.shown().size();
+        dialogs.setReportsFailures(false);
+        EXPECT_NO_THROW(c.act(w));
+        dialogs.setReportsFailures(true);
+        company->setTrace({});
+        EXPECT_TRUE(failing) << "the database never went";
+        EXPECT_EQ(desktop::Application::escapedFailures(), escaped) << "a failure escaped its handler";
+        QStringList errors;
+        // Told as an error, or as the message some steps give their failures in.
+        for (const auto& d : dialogs.shown().mid(shown)) {
+            if (d.call != desktop::ScriptedDialogs::Call::Input &&
+                (d.kind == desktop::MsgKind::Error || d.kind == desktop::MsgKind::Plain))
+                errors << d.text;
+        }
+        EXPECT_FALSE(errors.isEmpty()) << "the failure was never shown";
+        for (const QString& text : errors) {
+            const bool orderLost = text.startsWith("Impossivel mudar chave:") || text == "Sair do programa e entrar novamente";
+            EXPECT_TRUE(text.contains(gone) || text.endsWith(" : ") || (c.reopen && orderLost)) << text.toStdString();
+        }
+        EXPECT_TRUE(dialogs.allUsed());
+        dialogs.clear();
+        c.check(w);
+        EXPECT_TRUE(w->isVisible());
+        // The window works on: a client is altered and saved.
+        if (w->state() != State::Browse)
+            click(w->BtnCancelar);
+        dialogs.clear();
+        if (c.reopen) {
+            delete w;
+            w = openActive();
+        }
+        QTest::keyClicks(w->EdPesquisa, "A");  // the list is read again
+        select(w, 10);
+        click(w->BtnAlterar);
+        ASSERT_EQ(w->state(), State::Alter);
+        type(w, "CIDADE", "ESTEIO");
+        click(w->BtnGravar);
+        EXPECT_EQ(w->state(), State::Browse);
+        EXPECT_EQ(column(10, "CIDADE").toString(), "ESTEIO");
+        execute("UPDATE CLIFOR SET CIDADE = '' WHERE Filial = 1 AND Cod_Clifor = 10");
+        delete w;
+    }
 }
 
 }  // namespace

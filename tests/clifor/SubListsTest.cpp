@@ -2,9 +2,13 @@
 // salesperson per product group, driven headless as an operator would drive them.
 #include "clifor/RegisterWindowFixture.h"
 
+#include <QRadioButton>
 #include <QStandardItemModel>
 
 #include "clifor/SubLists.h"
+#include "clifor/ui/LimiteCodigo.h"
+#include "contacts/SideTables.h"
+#include "contacts/ui/CadEmailsClifor.h"
 #include "shell/BranchTables.h"
 #include "support/TestSupport.h"
 
@@ -481,24 +485,6 @@ TEST_F(SubLists, ARowBeingEnteredStopsTheRegistersGravarCancelarAndCloseUntilItI
     EXPECT_EQ(rowsOf("CttCliFo", "Sequencia", "Nome"), QStringList({"1|ANA"}));
 }
 
-TEST_F(SubLists, ListsSavedUnderANewClientStayWhenItsInsertIsCancelled)
-{
-    TFoCadastroCliFor* w = open();
-    dialogs.expectInput("Codigo", QString("41"));
-    w->BtnIncluirClick();
-    ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Insert);
-    w->PageControl1->setCurrentWidget(w->TabPessoas);
-    addPerson(w, "COMPRADOR");
-    w->PageControl1->setCurrentWidget(w->TabCredito);
-    w->Bancos.nav["insert"]->click();
-    w->Bancos.grid->model()->setData(w->Bancos.grid->model()->index(0, 3), "SICREDI");
-    w->Bancos.nav["post"]->click();
-    w->BtnCancelarClick();
-    EXPECT_FALSE(exists("CLIFOR", 41));
-    EXPECT_EQ(rowsOf("CttCliFo", "Sequencia", "Nome", 41), QStringList({"1|COMPRADOR"}));
-    EXPECT_EQ(rowsOf("BancosClientes", "Item", "NomeBanco", 41), QStringList({"1|SICREDI"}));
-}
-
 // ---- salesperson per product group ----
 
 class GroupTab : public SubLists {
@@ -582,6 +568,164 @@ TEST_F(GroupTab, ACodeThatIsNotANumberKeepsTheSalespersonAndAVanishedRowIsNotReg
     EXPECT_TRUE(rowsOf("CLPRVEND", "Nivel2", "Cod_Vende").isEmpty());
     EXPECT_EQ(w->Grupos.grid->model()->rowCount(), 0);
     w->BtnCancelarClick();
+}
+
+// ---- an insert cancelled ----
+
+// Whatever a client's lists saved while it was being entered goes when its insert is
+// cancelled: the code is given back, and the next new client under it, typed or proposed,
+// must not find the rows of the one that never was.
+class CancelledInsert : public GroupTab {
+protected:
+    void SetUp() override
+    {
+        GroupTab::SetUp();
+        contacts::createSideRegisterTables(*company);
+    }
+    // "  Incluir" with the code typed, or (0) the next client code the intervals propose.
+    void insert(TFoCadastroCliFor* w, int typed)
+    {
+        if (typed) {
+            dialogs.expectInput("Codigo", QString::number(typed));
+        } else {
+            dialogs.expectInput("Codigo", QString());
+            desktop::queueModalHandler([](QDialog& d) {
+                auto& dialog = dynamic_cast<clifor::TLimiteCodigo&>(d);
+                QRadioButton* clients = dialog.Kinds[0];
+                QTest::mouseClick(clients, Qt::LeftButton, {}, QPoint(8, clients->height() / 2));
+                QTest::keyClick(&dialog, Qt::Key_Return);
+                return dialog.result();
+            });
+        }
+        w->BtnIncluirClick();
+    }
+    // The rows of the client in the e-mail window, adding one first when asked.
+    int emails(TFoCadastroCliFor* w, bool adding)
+    {
+        int shown = -1;
+        desktop::queueModalHandler([&](QDialog& d) {
+            auto* dlg = qobject_cast<contacts::TFoCadEmailsClifor*>(&d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            if (adding) {
+                dlg->BtIncluirClick();
+                dlg->CbTipo->setCurrentIndex(1);  // "CONTADOR"
+                dlg->EdNome->setText("ESCRITORIO");
+                dlg->EdEmail->setText("nfe@escritorio.com.br");
+                dlg->BtGravarClick();
+            }
+            shown = dlg->DBGrid1->model()->rowCount();
+            return int(QDialog::Rejected);
+        });
+        w->BtnMaisEmails->click();
+        return shown;
+    }
+    int rowsIn(const QString& table, const QString& clientColumn, int code)
+    {
+        store::Query q(company, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Filial = 1 AND %2 = :c")
+                                    .arg(table, clientColumn));
+        q.bind(":c", code);
+        q.exec();
+        return q.value(0).toInt();
+    }
+};
+
+TEST_F(CancelledInsert, NoRowOfAnyListStaysUnderTheCodeAndTheNextClientUnderItStartsEmpty)
+{
+    struct Case {
+        const char* list;
+        int fatModNf;
+        const char* table;
+        const char* clientColumn;
+        std::function<void(TFoCadastroCliFor*)> add;
+        // The rows the window shows for the client.
+        std::function<int(TFoCadastroCliFor*)> shown;
+    };
+    const Case cases[] = {
+        {"Pessoas", 0, "CttCliFo", "Cod_CliFor",
+         [this](TFoCadastroCliFor* w) {
+             w->PageControl1->setCurrentWidget(w->TabPessoas);
+             addPerson(w, "COMPRADOR");
+         },
+         [](TFoCadastroCliFor* w) { return w->Pessoas.grid->model()->rowCount(); }},
+        {"Bancos", 0, "BancosClientes", "Cod_Clifor",
+         [](TFoCadastroCliFor* w) {
+             w->PageControl1->setCurrentWidget(w->TabCredito);
+             w->Bancos.nav["insert"]->click();
+             QAbstractItemModel* m = w->Bancos.grid->model();
+             m->setData(m->index(m->rowCount() - 1, 3), "SICREDI");
+             w->Bancos.nav["post"]->click();
+         },
+         [](TFoCadastroCliFor* w) { return w->Bancos.grid->model()->rowCount(); }},
+        {"Filhos", 39, "FILHOS", "Cod_Clifor",
+         [](TFoCadastroCliFor* w) {
+             w->PageControl1->setCurrentWidget(w->TabCivil);
+             w->Filhos.BtnIncluir->click();
+             typeInto(childBox(w, "NOME"), "PEDRO");
+             w->Filhos.BtnGravar->click();
+         },
+         [](TFoCadastroCliFor* w) {
+             w->PageControl1->setCurrentWidget(w->TabCivil);
+             return w->Filhos.grid->model()->rowCount();
+         }},
+        {"Grupo produto", 121, "CLPRVEND", "Cod_Clifor",
+         [](TFoCadastroCliFor* w) {
+             w->PageControl1->setCurrentWidget(w->TabGrupoProduto);
+             w->Grupos.BtnIncluir->click();
+             choose(w->Grupos.CbGrupo, "FERRAGENS - 1");
+             typeInto(w->Grupos.EdCodigo, "99");
+             w->Grupos.BtnGravar->click();
+         },
+         [](TFoCadastroCliFor* w) { return w->Grupos.grid->model()->rowCount(); }},
+        {"E-mails", 0, "Nfe_email_clientes", "Cliente", [this](TFoCadastroCliFor* w) { emails(w, true); },
+         [this](TFoCadastroCliFor* w) { return emails(w, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        shell::loginContext().FatModNf = c.fatModNf;
+        TFoCadastroCliFor* w = open();
+        // Proposed, then typed: the code given back is proposed again.
+        for (int typed : {41, 0, 41}) {
+            SCOPED_TRACE(typed ? "typed" : "proposed");
+            insert(w, typed);
+            ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Insert);
+            ASSERT_EQ(w->fieldText("Cod_Clifor"), "41");
+            EXPECT_EQ(c.shown(w), 0);
+            c.add(w);
+            EXPECT_EQ(rowsIn(c.table, c.clientColumn, 41), 1);
+            EXPECT_EQ(c.shown(w), 1);
+            w->BtnCancelarClick();
+            EXPECT_EQ(w->state(), TFoCadastroCliFor::State::Browse);
+            EXPECT_EQ(rowsIn(c.table, c.clientColumn, 41), 0);
+            EXPECT_EQ(lastClientCode(), 40);
+        }
+        // The client the list stood on keeps its own rows.
+        EXPECT_EQ(rowsOf("CLPRVEND", "Nivel2", "Cod_Vende"), QStringList({"2|5"}));
+        delete w;
+    }
+}
+
+// Two workstations were given code 41. The other one saves its client first: what is under
+// the code is that client's, and the insert cancelled here takes none of it.
+TEST_F(CancelledInsert, RowsUnderACodeAnotherWorkstationSavedFirstStay)
+{
+    TFoCadastroCliFor* w = open();
+    insert(w, 41);
+    ASSERT_EQ(w->state(), TFoCadastroCliFor::State::Insert);
+    testsupport::PeerProcess codes("intervals_peer", {companyDir, "1"});
+    ASSERT_EQ(codes.ask("choose 41 0"), "CHOSEN 41 1");
+    {
+        testsupport::PeerProcess lists("clifor_peer", {companyDir, "1", "41"});
+        ASSERT_EQ(lists.ask("incluir pessoas"), "NUMBER 1");
+        ASSERT_EQ(lists.ask("gravar"), "SAVED");
+    }
+    w->PageControl1->setCurrentWidget(w->TabPessoas);
+    addPerson(w, "COMPRADOR");
+    ASSERT_EQ(codes.ask("save OUTRO CLIENTE"), "SAVED");
+    w->BtnCancelarClick();
+    EXPECT_EQ(w->state(), TFoCadastroCliFor::State::Browse);
+    EXPECT_EQ(rowsOf("CttCliFo", "Sequencia", "Nome", 41), QStringList({"1|", "2|COMPRADOR"}));
+    EXPECT_EQ(lastClientCode(), 41);  // in use: not given back
 }
 
 // ---- two workstations ----

@@ -213,6 +213,37 @@ TEST_F(LockProcessTest, RowsWrittenInATransactionStayLockedUntilItEnds)
     }
 }
 
+// A cursor that posts inside a transaction and goes back into edit before it ends (a save
+// undone, the row put back into edit) holds the row again: the transaction's end does not
+// let it go.
+TEST_F(LockProcessTest, ARowTakenBackIntoEditStaysLockedAfterTheTransaction)
+{
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "undone");
+        Table t(db, "Pessoas");
+        t.open();
+        {
+            store::Transaction tx(db);
+            ASSERT_TRUE(t.findKey({1, 2}));
+            t.edit();
+            t.setValue("Nome", "Beto Souza");
+            t.post();
+            t.edit();
+            if (commit)
+                tx.commit();
+        }
+        QProcess after;
+        EXPECT_EQ(startPeer(after, {"lock", "1", "2"}), "BUSY");
+        after.waitForFinished(5000);
+        t.cancel();
+        QProcess free;
+        EXPECT_EQ(startPeer(free, {"lock", "1", "2"}), "LOCKED");
+        free.closeWriteChannel();
+        EXPECT_EQ(readLine(free), "RELEASED");
+        free.waitForFinished(5000);
+    }
+}
+
 // The post of an edit whose row was deleted meanwhile (by a statement that took no lock, or
 // before this workstation held it) changes nothing: it fails, and the cursor stays in edit.
 TEST_F(LockProcessTest, PostOfARowDeletedMeanwhileFails)

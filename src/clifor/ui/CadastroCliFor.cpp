@@ -48,6 +48,7 @@
 #include "common/ui/ColumnLayout.h"
 #include "common/ui/KeyPreview.h"
 #include "desktop/ui/Keyboard.h"
+#include "desktop/ui/Guard.h"
 #include "shell/ConfirmaSenha.h"
 #include "shell/LoginContext.h"
 #include "store/Database.h"
@@ -106,7 +107,7 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent)
     buildCivil();
     buildGrupoProduto();
     buildPessoas();
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { tabShown(PageControl1->currentWidget()); });
+    desktop::onSignal(PageControl1, &QTabWidget::currentChanged, this, QString(), [this] { tabShown(PageControl1->currentWidget()); });
     buildSearchButtons();
     buildButtons();
     buildSideWindows();
@@ -163,11 +164,11 @@ void TFoCadastroCliFor::bind(const QString& column, QWidget* control, Hold hold,
     if (hold == Hold::Snapshot)
         return;
     if (auto* edit = qobject_cast<QLineEdit*>(control))
-        connect(edit, &QLineEdit::textEdited, this, [this, b] { writeBound(b); });
+        desktop::onSignal(edit, &QLineEdit::textEdited, this, QString(), [this, b] { writeBound(b); });
     else if (auto* check = qobject_cast<QCheckBox*>(control))
-        connect(check, &QCheckBox::clicked, this, [this, b] { writeBound(b); });
+        desktop::onSignal(check, &QCheckBox::clicked, this, QString(), [this, b] { writeBound(b); });
     else if (auto* combo = qobject_cast<QComboBox*>(control))
-        connect(combo, &QComboBox::activated, this, [this, b] { writeBound(b); });
+        desktop::onSignal(combo, &QComboBox::activated, this, QString(), [this, b] { writeBound(b); });
 }
 
 void TFoCadastroCliFor::writeBound(const Binding& b)
@@ -733,8 +734,13 @@ void TFoCadastroCliFor::BtnIncluirClick()
     store::Table& t = DMClifor->clifor();
     CodeChoiceWindows prompts;
     const std::optional<ChosenCode> chosen = ChooseNewCode(DMClifor->limitcod(), t, ctx, prompts);
-    // The code choice put the cursor in code order; the list's order comes back.
-    common::MudaIndice(t, orderIndex(order_));
+    // The code choice put the cursor in code order; the list's order comes back. An operator
+    // who gives up on it may leave the cursor closed: no insert starts, the code comes back.
+    if (!common::MudaIndice(t, orderIndex(order_))) {
+        if (chosen)
+            GiveBackCode(DMClifor->limitcod(), ctx.Filial, chosen->kind, chosen->code);
+        return;
+    }
     if (!chosen)
         return;
     insertedKind_ = chosen->kind;
@@ -925,14 +931,21 @@ void TFoCadastroCliFor::BtnCancelarClick()
     const int code = state_ == State::Insert ? insertedCode_ : t.value(QStringLiteral("Cod_Clifor")).toInt();
     try {
         if (state_ == State::Insert) {
-            // The complement row this insert wrote goes, and the code comes back.
+            // The complement row this insert wrote goes, and so do the rows its lists saved
+            // under the code; then the code comes back. Rows that could not go keep the code
+            // counted, so that no new client finds them.
             dropWrittenComplement();
+            DiscardCancelledInsert(store::Aliases::database(kZelvar), t.database(), ctx.Filial, insertedCode_);
             if (insertedKind_)
                 GiveBackCode(DMClifor->limitcod(), ctx.Filial, *insertedKind_, insertedCode_);
-            insertedKind_.reset();
-        } else if (c2.state() != store::CursorState::Browse) {
-            c2.cancel();
         }
+    } catch (const store::Error& e) {
+        common::showStoreError(QStringLiteral("Erro ao cancelar : "), e);
+    }
+    insertedKind_.reset();
+    try {
+        if (c2.state() != store::CursorState::Browse)
+            c2.cancel();
         if (t.state() != store::CursorState::Browse)
             t.cancel();
     } catch (const store::Error& e) {

@@ -31,6 +31,7 @@
 #include "desktop/Outside.h"
 #include "desktop/Paths.h"
 #include "desktop/ui/QtDialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/LoginContext.h"
 #include "store/Error.h"
 #include "store/GridModel.h"
@@ -96,7 +97,7 @@ void TFoCadastroCliFor::watchSelection()
     DBGrid1->setSelectionModel(new ListSelectionModel(model_.get(), this));
     delete old;
     // Rows read later show what the selection holds.
-    connect(model_.get(), &QAbstractItemModel::rowsInserted, this,
+    desktop::onSignal(model_.get(), &QAbstractItemModel::rowsInserted, this, QString(),
             [this](const QModelIndex&, int first, int last) { showSelection(first, last); });
 }
 
@@ -332,9 +333,9 @@ void TFoCadastroCliFor::buildAddressLinks()
         grid->getItemPosition(grid->indexOf(CbPais), &at, &column, &rows, &columns);
         grid->addWidget(holder, at + 1, column, 1, columns);
     }
-    connect(BtnConsultaSefaz, &QPushButton::clicked, this, [this] { BtnConsultaSefazClick(); });
-    connect(BtnCCC, &QPushButton::clicked, this, [this] { BtnCCCClick(); });
-    connect(BtnIbge, &QPushButton::clicked, this, [this] { BtnIbgeClick(); });
+    desktop::onSignal(BtnConsultaSefaz, &QPushButton::clicked, this, QString(), [this] { BtnConsultaSefazClick(); });
+    desktop::onSignal(BtnCCC, &QPushButton::clicked, this, QString(), [this] { BtnCCCClick(); });
+    desktop::onSignal(BtnIbge, &QPushButton::clicked, this, QString(), [this] { BtnIbgeClick(); });
 }
 
 // "C": the electronic-invoice program asks the state tax office for the taxpayer and

@@ -8,6 +8,7 @@
 
 #include "consult/ui/ConsultaCnpj.h"
 #include "desktop/Outside.h"
+#include "desktop/ui/Guard.h"
 
 namespace clifor {
 
@@ -35,7 +36,7 @@ void TFoCadastroCliFor::buildCnpjButton()
         line->addStretch(1);
         grid->addWidget(holder, row, column, rows, columns);
     }
-    connect(BtnConsultaCnpj, &QPushButton::clicked, this, [this] { BtnConsultaCnpjClick(); });
+    desktop::onSignal(BtnConsultaCnpj, &QPushButton::clicked, this, QString(), [this] { BtnConsultaCnpjClick(); });
 }
 
 void TFoCadastroCliFor::BtnConsultaCnpjClick()

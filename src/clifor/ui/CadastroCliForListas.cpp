@@ -23,6 +23,7 @@
 #include "common/StoreError.h"
 #include "common/TypedColumns.h"
 #include "desktop/Dialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/LoginContext.h"
 #include "store/Error.h"
 #include "store/Table.h"
@@ -221,13 +222,13 @@ void TFoCadastroCliFor::buildPessoas()
     bar->addStretch(1);
     layout->addLayout(bar);
 
-    connect(Pessoas.BtnIncluir, &QPushButton::clicked, this, [this] { BtnIncluirPessoaClick(); });
-    connect(Pessoas.BtnAlterar, &QPushButton::clicked, this, [this] { BtnAlterarPessoaClick(); });
-    connect(Pessoas.BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirPessoaClick(); });
-    connect(Pessoas.BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarPessoaClick(); });
-    connect(Pessoas.BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarPessoaClick(); });
+    desktop::onSignal(Pessoas.BtnIncluir, &QPushButton::clicked, this, QStringLiteral("Erro ao incluir : "), [this] { BtnIncluirPessoaClick(); });
+    desktop::onSignal(Pessoas.BtnAlterar, &QPushButton::clicked, this, QStringLiteral("Erro ao alterar : "), [this] { BtnAlterarPessoaClick(); });
+    desktop::onSignal(Pessoas.BtnExcluir, &QPushButton::clicked, this, QStringLiteral("Erro ao excluir : "), [this] { BtnExcluirPessoaClick(); });
+    desktop::onSignal(Pessoas.BtnGravar, &QPushButton::clicked, this, QStringLiteral("Erro ao gravar : "), [this] { BtnGravarPessoaClick(); });
+    desktop::onSignal(Pessoas.BtnCancelar, &QPushButton::clicked, this, QStringLiteral("Erro ao cancelar : "), [this] { BtnCancelarPessoaClick(); });
     // Browsing, the boxes show the list's current person.
-    connect(Pessoas.grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    desktop::onSignal(Pessoas.grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, QString(), [this] {
         if (persons_->entering() || fillingLists_)
             return;
         const int seq = currentNumber(Pessoas.grid, personsModel_, 0);
@@ -383,7 +384,7 @@ void TFoCadastroCliFor::buildBancos()
         nav->addWidget(b);
         Bancos.nav.insert(QString::fromLatin1(name), b);
         const QString button = QString::fromLatin1(name);
-        connect(b, &QPushButton::clicked, this, [this, button] { bankNavigatorClick(button); });
+        desktop::onSignal(b, &QPushButton::clicked, this, QString(), [this, button] { bankNavigatorClick(button); });
     }
     nav->addStretch(1);
     layout->addLayout(nav);
@@ -402,11 +403,11 @@ void TFoCadastroCliFor::buildBancos()
     auto* tabLayout = static_cast<QBoxLayout*>(TabCredito->layout());
     tabLayout->insertWidget(tabLayout->count() - 1, box);
 
-    connect(banksModel_, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
+    desktop::onSignal(banksModel_, &QStandardItemModel::itemChanged, this, QString(), [this](QStandardItem* item) {
         if (!fillingLists_)
             bankCellEdited(item->row(), item->column(), item->text());
     });
-    connect(Bancos.grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    desktop::onSignal(Bancos.grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, QString(),
             [this](const QModelIndex&, const QModelIndex& previous) {
                 if (!fillingLists_ && previous.isValid())
                     bankRowLeft(previous.row());
@@ -620,16 +621,16 @@ void TFoCadastroCliFor::buildGrupoProduto()
     bar->addStretch(1);
     layout->addLayout(bar);
 
-    connect(Grupos.BtnIncluir, &QPushButton::clicked, this, [this] { BtnIncluirGrupoClick(); });
-    connect(Grupos.BtnAlterar, &QPushButton::clicked, this, [this] { BtnAlterarGrupoClick(); });
-    connect(Grupos.BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirGrupoClick(); });
-    connect(Grupos.BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarGrupoClick(); });
-    connect(Grupos.BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarGrupoClick(); });
-    connect(Grupos.EdCodigo, &QLineEdit::textEdited, this, [this](const QString& t) { EdCodigoGrupoChange(t); });
-    connect(Grupos.CbGrupo, &QComboBox::activated, this, [this](int i) {
+    desktop::onSignal(Grupos.BtnIncluir, &QPushButton::clicked, this, QStringLiteral("Erro ao incluir : "), [this] { BtnIncluirGrupoClick(); });
+    desktop::onSignal(Grupos.BtnAlterar, &QPushButton::clicked, this, QStringLiteral("Erro ao alterar : "), [this] { BtnAlterarGrupoClick(); });
+    desktop::onSignal(Grupos.BtnExcluir, &QPushButton::clicked, this, QStringLiteral("Erro ao excluir : "), [this] { BtnExcluirGrupoClick(); });
+    desktop::onSignal(Grupos.BtnGravar, &QPushButton::clicked, this, QStringLiteral("Erro ao gravar : "), [this] { BtnGravarGrupoClick(); });
+    desktop::onSignal(Grupos.BtnCancelar, &QPushButton::clicked, this, QStringLiteral("Erro ao cancelar : "), [this] { BtnCancelarGrupoClick(); });
+    desktop::onSignal(Grupos.EdCodigo, &QLineEdit::textEdited, this, QString(), [this](const QString& t) { EdCodigoGrupoChange(t); });
+    desktop::onSignal(Grupos.CbGrupo, &QComboBox::activated, this, QString(), [this](int i) {
         groups_->setGroup(Grupos.CbGrupo->itemData(i).toInt());
     });
-    connect(Grupos.CbVendedor, &QComboBox::activated, this, [this](int i) {
+    desktop::onSignal(Grupos.CbVendedor, &QComboBox::activated, this, QString(), [this](int i) {
         Grupos.EdCodigo->setText(Grupos.CbVendedor->itemData(i).toString());
         EdCodigoGrupoChange(Grupos.EdCodigo->text());
     });

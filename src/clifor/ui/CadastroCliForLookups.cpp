@@ -18,6 +18,7 @@
 #include "reports/ui/RelatorioPadrao.h"
 #include "shell/LoginContext.h"
 #include "store/Database.h"
+#include "desktop/ui/Guard.h"
 
 namespace clifor {
 
@@ -65,7 +66,7 @@ QPushButton* TFoCadastroCliFor::addSearchButton(QWidget* field, const QString& h
         line->addStretch(1);
         grid->addWidget(cell, row, column, rows, columns);
     }
-    connect(button, &QPushButton::clicked, this, [this, field, source] {
+    desktop::onSignal(button, &QPushButton::clicked, this, QString(), [this, field, source] {
         if (auto* box = qobject_cast<QLineEdit*>(field)) {
             common::SelecaoMultipla(source(), box);
         } else if (auto* list = qobject_cast<QComboBox*>(field)) {

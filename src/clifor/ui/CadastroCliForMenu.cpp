@@ -10,6 +10,7 @@
 #include "contacts/ui/MedidasConfec.h"
 #include "shell/LoginContext.h"
 #include "store/GridModel.h"
+#include "desktop/ui/Guard.h"
 
 namespace clifor {
 
@@ -21,7 +22,7 @@ void TFoCadastroCliFor::buildListMenu()
     auto add = [this](const char* name, const QString& text, void (TFoCadastroCliFor::*click)()) {
         QAction* a = PopupMenu1->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, click] { (this->*click)(); });
+        desktop::onSignal(a, &QAction::triggered, this, QString(), [this, click] { (this->*click)(); });
         return a;
     };
     MnCondPgtoCFOP = add("CadastroCondPgtoCFOP1", QStringLiteral("Cadastro de Cond. Pgto. por CFOP"),
@@ -34,12 +35,12 @@ void TFoCadastroCliFor::buildListMenu()
                             &TFoCadastroCliFor::MnDadosCadastraisClick);
     MnEquifax = PopupMenu1->addAction(QStringLiteral("Consulta Equifax"));
     MnEquifax->setObjectName(QStringLiteral("ConsultaEquifax1"));
-    connect(MnEquifax, &QAction::triggered, this, [this] { common::ConsultaBureau(currentCode()); });
+    desktop::onSignal(MnEquifax, &QAction::triggered, this, QString(), [this] { common::ConsultaBureau(currentCode()); });
     MnLogAlteracao = add("ConsultaLogAlteracao1", QStringLiteral("Consulta Log Alteração Cliente/Fornecedor"),
                          &TFoCadastroCliFor::MnLogAlteracaoClick);
     MnMovimento = PopupMenu1->addAction(QStringLiteral("Consulta Movimentação de Cliente"));
     MnMovimento->setObjectName(QStringLiteral("ConsultaMovimentacaoCliente1"));
-    connect(MnMovimento, &QAction::triggered, this, [this] {
+    desktop::onSignal(MnMovimento, &QAction::triggered, this, QString(), [this] {
         if (common::PermissaoOperador(QStringLiteral("AcessoConsMovProduto"), true))
             consult::ConsultaMovProduto(currentCode(), this);
     });
@@ -70,7 +71,7 @@ void TFoCadastroCliFor::buildListMenu()
     MnRestaurarColunas = add("RestaurarColunas1", QStringLiteral(">> Colunas do Grid - Restaurar Padrão"),
                              &TFoCadastroCliFor::MnRestaurarColunasClick);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+    desktop::onSignal(DBGrid1, &QWidget::customContextMenuRequested, this, QString(),
             [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
 }
 

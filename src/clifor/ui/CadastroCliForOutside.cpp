@@ -12,6 +12,7 @@
 #include "common/OutsidePrograms.h"
 #include "consult/ui/AtualizaCodMunicipio.h"
 #include "desktop/Outside.h"
+#include "desktop/ui/Guard.h"
 #include "store/Table.h"
 
 namespace clifor {
@@ -74,9 +75,9 @@ void TFoCadastroCliFor::buildOutsideButtons()
                     TabEndereco);
     placeBeside(BtnCodMunicipio, BtnAtualizaCodMunicipio);
 
-    connect(BtnSintegra, &QPushButton::clicked, this, [this] { BtnSintegraClick(); });
-    connect(BtnAtualizaPaises, &QPushButton::clicked, this, [this] { BtnAtualizaPaisesClick(); });
-    connect(BtnAtualizaCodMunicipio, &QPushButton::clicked, this, [this] { BtnAtualizaCodMunicipioClick(); });
+    desktop::onSignal(BtnSintegra, &QPushButton::clicked, this, QString(), [this] { BtnSintegraClick(); });
+    desktop::onSignal(BtnAtualizaPaises, &QPushButton::clicked, this, QString(), [this] { BtnAtualizaPaisesClick(); });
+    desktop::onSignal(BtnAtualizaCodMunicipio, &QPushButton::clicked, this, QString(), [this] { BtnAtualizaCodMunicipioClick(); });
 }
 
 void TFoCadastroCliFor::BtnSintegraClick()

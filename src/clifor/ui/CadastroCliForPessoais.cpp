@@ -19,6 +19,7 @@
 #include "common/StoreError.h"
 #include "common/TypedColumns.h"
 #include "desktop/Dialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/LoginContext.h"
 #include "store/Error.h"
 #include "store/Table.h"
@@ -128,8 +129,8 @@ void TFoCadastroCliFor::buildDadosPessoais()
         addBox(emprego, QString::fromUtf8(caption), QString::fromLatin1(column), width, Hold::Bound, c2);
     addStretch(TabDadosPessoais);
 
-    connect(CbSexo, &QComboBox::activated, this, [this] { fieldControl(QStringLiteral("DATANASC"))->setFocus(); });
-    connect(CbMoradia, &QComboBox::activated, this, [this] { MoradiaClick(); });
+    desktop::onSignal(CbSexo, &QComboBox::activated, this, QString(), [this] { fieldControl(QStringLiteral("DATANASC"))->setFocus(); });
+    desktop::onSignal(CbMoradia, &QComboBox::activated, this, QString(), [this] { MoradiaClick(); });
 }
 
 void TFoCadastroCliFor::buildDadosAdicionais()
@@ -280,12 +281,12 @@ void TFoCadastroCliFor::buildCivil()
     childBox(crisma, QStringLiteral("Padrinho"), QStringLiteral("CR_PADRIN1"), 40);
     addStretch(Filhos.TabCrisma);
 
-    connect(Filhos.BtnIncluir, &QPushButton::clicked, this, [this] { BtnIncluirFilhoClick(); });
-    connect(Filhos.BtnAlterar, &QPushButton::clicked, this, [this] { BtnAlterarFilhoClick(); });
-    connect(Filhos.BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirFilhoClick(); });
-    connect(Filhos.BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarFilhoClick(); });
-    connect(Filhos.BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarFilhoClick(); });
-    connect(Filhos.pages, &QTabWidget::currentChanged, this, [this] {
+    desktop::onSignal(Filhos.BtnIncluir, &QPushButton::clicked, this, QStringLiteral("Erro ao incluir : "), [this] { BtnIncluirFilhoClick(); });
+    desktop::onSignal(Filhos.BtnAlterar, &QPushButton::clicked, this, QStringLiteral("Erro ao alterar : "), [this] { BtnAlterarFilhoClick(); });
+    desktop::onSignal(Filhos.BtnExcluir, &QPushButton::clicked, this, QStringLiteral("Erro ao excluir : "), [this] { BtnExcluirFilhoClick(); });
+    desktop::onSignal(Filhos.BtnGravar, &QPushButton::clicked, this, QStringLiteral("Erro ao gravar : "), [this] { BtnGravarFilhoClick(); });
+    desktop::onSignal(Filhos.BtnCancelar, &QPushButton::clicked, this, QStringLiteral("Erro ao cancelar : "), [this] { BtnCancelarFilhoClick(); });
+    desktop::onSignal(Filhos.pages, &QTabWidget::currentChanged, this, QString(), [this] {
         if (Filhos.pages->currentWidget() == Filhos.TabFilhos && Filhos.pages->isTabVisible(0) && !fillingLists_)
             showChildList();
     });

@@ -6,6 +6,7 @@
 #include "common/Permissions.h"
 #include "reports/ui/RelCadCliFor.h"
 #include "reports/ui/RelClientesPorCidade.h"
+#include "desktop/ui/Guard.h"
 
 // The printed lists the register opens from its list's right-click menu.
 namespace clifor {
@@ -18,8 +19,8 @@ void TFoCadastroCliFor::buildReportEntries()
     completo->setObjectName(QStringLiteral("MnRelCadastroCompleto"));
     QAction* porCidade = relatorios->addAction(QStringLiteral("Por Cidade"));
     porCidade->setObjectName(QStringLiteral("MnRelPorCidade"));
-    connect(completo, &QAction::triggered, this, [this] { RelCadastroCompletoClick(); });
-    connect(porCidade, &QAction::triggered, this, [this] { RelPorCidadeClick(); });
+    desktop::onSignal(completo, &QAction::triggered, this, QString(), [this] { RelCadastroCompletoClick(); });
+    desktop::onSignal(porCidade, &QAction::triggered, this, QString(), [this] { RelPorCidadeClick(); });
 }
 
 void TFoCadastroCliFor::RelCadastroCompletoClick()

@@ -376,13 +376,16 @@ void TFoCadastroCliFor::afterSave(qint64 code)
 
     const bool mirrored = sequence.mirror(code);
     // The cursor goes back to the list's order whatever happened, so that the two agree.
+    // An operator who gives up on the order may leave the cursor closed: nothing is positioned.
+    bool ordered = false;
     try {
-        common::MudaIndice(t, index);
-        model_->reload();
+        ordered = common::MudaIndice(t, index);
+        if (ordered)
+            model_->reload();
     } catch (const store::Error& e) {
         common::showStoreError(QStringLiteral("Erro ao ordenar os clientes : "), e);
     }
-    if (!mirrored)
+    if (!mirrored || !ordered)
         return;
     setWindowTitle(QStringLiteral("Cadastro de Clientes"));
     positionOn(static_cast<int>(code));

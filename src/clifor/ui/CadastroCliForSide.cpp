@@ -15,6 +15,7 @@
 #include "contacts/ui/CadEmailsClifor.h"
 #include "contacts/ui/CadEnderecos.h"
 #include "desktop/Dialogs.h"
+#include "desktop/ui/Guard.h"
 #include "shell/LoginContext.h"
 #include "store/GridModel.h"
 
@@ -57,11 +58,11 @@ void TFoCadastroCliFor::buildSideWindows()
 
     // The list's right-click entry (made with the menu) is enabled for the current row
     // each time the menu opens.
-    connect(PopupLista, &QMenu::aboutToShow, this, [this] { PopupListaPopup(); });
+    desktop::onSignal(PopupLista, &QMenu::aboutToShow, this, QString(), [this] { PopupListaPopup(); });
 
-    connect(BtnMaisEmails, &QPushButton::clicked, this, [this] { BtnMaisEmailsClick(); });
-    connect(BtnMaisEnderecos, &QPushButton::clicked, this, [this] { BtnMaisEnderecosClick(); });
-    connect(MnCondPgtoCFOP, &QAction::triggered, this, [this] { MnCondPgtoCFOPClick(); });
+    desktop::onSignal(BtnMaisEmails, &QPushButton::clicked, this, QString(), [this] { BtnMaisEmailsClick(); });
+    desktop::onSignal(BtnMaisEnderecos, &QPushButton::clicked, this, QString(), [this] { BtnMaisEnderecosClick(); });
+    desktop::onSignal(MnCondPgtoCFOP, &QAction::triggered, this, QString(), [this] { MnCondPgtoCFOPClick(); });
 }
 
 void TFoCadastroCliFor::PopupListaPopup()

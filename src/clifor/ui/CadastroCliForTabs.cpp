@@ -26,6 +26,7 @@
 #include "common/ui/SelColunas.h"
 #include "shell/LoginContext.h"
 #include "store/Table.h"
+#include "desktop/ui/Guard.h"
 
 namespace clifor {
 
@@ -143,8 +144,8 @@ QLineEdit* TFoCadastroCliFor::addCodeList(QWidget* form, const QString& caption,
     if (label)
         label->setBuddy(box);
     lookups_.append({list, table, keyField, textField, branch, column, box, std::move(entries)});
-    connect(box, &QLineEdit::textEdited, this, [this, column](const QString& code) { keepCodeInStep(column, code); });
-    connect(list, &QComboBox::activated, this, [this, box, list, column](int i) {
+    desktop::onSignal(box, &QLineEdit::textEdited, this, QString(), [this, column](const QString& code) { keepCodeInStep(column, code); });
+    desktop::onSignal(list, &QComboBox::activated, this, QString(), [this, box, list, column](int i) {
         box->setText(list->itemData(i).toString());
         // Chosen from the list counts as typed into the box.
         for (const Binding& b : bindings_)
@@ -221,7 +222,7 @@ void TFoCadastroCliFor::buildList()
     DBGrid1->horizontalHeader()->setSectionsMovable(true);
     // A right click on the titles lets the operator choose the columns.
     DBGrid1->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+    desktop::onSignal(DBGrid1->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, QString(),
             [this] { common::SelecionaColunas(DBGrid1->horizontalHeader(), this); });
     auto* grey = new GreyColumn(DBGrid1);
     for (int column = 0; column < 3; ++column)
@@ -229,12 +230,12 @@ void TFoCadastroCliFor::buildList()
     TabLista->layout()->addWidget(DBGrid1);
     buildListMenu();
 
-    connect(CbOrdem, &QComboBox::currentTextChanged, this, [this] { CbOrdemChange(); });
-    connect(CbSituacao, &QComboBox::activated, this, [this] { CbSituacaoClick(); });
-    connect(EdPesquisa, &QLineEdit::textChanged, this, [this](const QString& t) { EdPesquisaChange(t); });
-    connect(BtnPesqAvancada, &QPushButton::clicked, this, [this] { BtnPesqAvancadaClick(); });
-    connect(BtnPesquisaCodigo, &QPushButton::clicked, this, [this] { BtnPesquisaCodigoClick(); });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] {
+    desktop::onSignal(CbOrdem, &QComboBox::currentTextChanged, this, QString(), [this] { CbOrdemChange(); });
+    desktop::onSignal(CbSituacao, &QComboBox::activated, this, QString(), [this] { CbSituacaoClick(); });
+    desktop::onSignal(EdPesquisa, &QLineEdit::textChanged, this, QString(), [this](const QString& t) { EdPesquisaChange(t); });
+    desktop::onSignal(BtnPesqAvancada, &QPushButton::clicked, this, QString(), [this] { BtnPesqAvancadaClick(); });
+    desktop::onSignal(BtnPesquisaCodigo, &QPushButton::clicked, this, QString(), [this] { BtnPesquisaCodigoClick(); });
+    desktop::onSignal(DBGrid1, &QTableView::doubleClicked, this, QStringLiteral("Erro ao alterar : "), [this] {
         if (BtnAlterar->isEnabled())
             BtnAlterarClick();
     });
@@ -313,7 +314,7 @@ void TFoCadastroCliFor::buildEndereco()
     CbMunicipio->setMinimumWidth(200);
     CbMunicipio->hide();
     addRow(normal, QString(), CbMunicipio);
-    connect(CbMunicipio, &QComboBox::activated, this, [this](int i) {
+    desktop::onSignal(CbMunicipio, &QComboBox::activated, this, QString(), [this](int i) {
         setBoxText(QStringLiteral("CodMunicipio"), CbMunicipio->itemData(i).toString());
         CbMunicipio->hide();
     });
@@ -322,7 +323,7 @@ void TFoCadastroCliFor::buildEndereco()
     CbPais->setObjectName(QStringLiteral("CbPais"));
     CbPais->setMinimumWidth(200);
     addRow(normal, QString(), CbPais);
-    connect(CbPais, &QComboBox::activated, this, [this](int i) {
+    desktop::onSignal(CbPais, &QComboBox::activated, this, QString(), [this](int i) {
         static_cast<QLineEdit*>(fieldControl(QStringLiteral("Cod_Pais")))->setText(CbPais->itemData(i).toString());
     });
 
@@ -349,8 +350,8 @@ void TFoCadastroCliFor::buildEndereco()
     addRow(entrega, QString(), BtnCodMuniEnt);
     static_cast<QBoxLayout*>(TabEndereco->layout())->addStretch(1);
 
-    connect(BtnCodMunicipio, &QPushButton::clicked, this, [this] { BtnCodMunicipioClick(); });
-    connect(BtnCodMuniEnt, &QPushButton::clicked, this, [this] { BtnCodMuniEntClick(); });
+    desktop::onSignal(BtnCodMunicipio, &QPushButton::clicked, this, QString(), [this] { BtnCodMunicipioClick(); });
+    desktop::onSignal(BtnCodMuniEnt, &QPushButton::clicked, this, QString(), [this] { BtnCodMuniEntClick(); });
 }
 
 void TFoCadastroCliFor::buildComplementares()
@@ -459,7 +460,7 @@ void TFoCadastroCliFor::buildComplementares()
     addRow(impostos, QStringLiteral("Obs. Itens Benef"), CbTipoObsItemBenef);
     static_cast<QBoxLayout*>(TabComplementares->layout())->addStretch(1);
 
-    connect(BtnLimpaVendedor, &QPushButton::clicked, this, [this] {
+    desktop::onSignal(BtnLimpaVendedor, &QPushButton::clicked, this, QString(), [this] {
         CbVendedor->setCurrentIndex(0);
         store::Table& t = DMClifor->clifor();
         if (t.state() == store::CursorState::Edit || t.state() == store::CursorState::Insert)
@@ -491,7 +492,7 @@ void TFoCadastroCliFor::buildCredito()
     QComboBox* conceito = addLookup(g, QStringLiteral("Conceito"), QStringLiteral("Cod_Conc"),
                                     QStringLiteral("Conceito.DB"), QStringLiteral("Cod_Conc"),
                                     QStringLiteral("DESC_CONC"), false);
-    connect(conceito, &QComboBox::activated, this, [this] { refreshConcept(); });
+    desktop::onSignal(conceito, &QComboBox::activated, this, QString(), [this] { refreshConcept(); });
     LbMensagemTela = new QLabel(g);
     addRow(g, QStringLiteral("Mensagem Tela"), LbMensagemTela);
     LbDescontoNF = new QLabel(g);
@@ -547,13 +548,13 @@ void TFoCadastroCliFor::buildButtons()
     bar->addStretch(1);
     static_cast<QVBoxLayout*>(layout())->addLayout(bar);
 
-    connect(BtnIncluir, &QPushButton::clicked, this, [this] { BtnIncluirClick(); });
-    connect(BtnAlterar, &QPushButton::clicked, this, [this] { BtnAlterarClick(); });
-    connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
-    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
-    connect(BtnConsultar, &QPushButton::clicked, this, [this] { BtnConsultarClick(); });
-    connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
+    desktop::onSignal(BtnIncluir, &QPushButton::clicked, this, QStringLiteral("Erro ao incluir : "), [this] { BtnIncluirClick(); });
+    desktop::onSignal(BtnAlterar, &QPushButton::clicked, this, QStringLiteral("Erro ao alterar : "), [this] { BtnAlterarClick(); });
+    desktop::onSignal(BtnExcluir, &QPushButton::clicked, this, QStringLiteral("Erro ao excluir : "), [this] { BtnExcluirClick(); });
+    desktop::onSignal(BtnGravar, &QPushButton::clicked, this, QStringLiteral("Erro ao gravar : "), [this] { BtnGravarClick(); });
+    desktop::onSignal(BtnCancelar, &QPushButton::clicked, this, QStringLiteral("Erro ao cancelar : "), [this] { BtnCancelarClick(); });
+    desktop::onSignal(BtnConsultar, &QPushButton::clicked, this, QString(), [this] { BtnConsultarClick(); });
+    desktop::onSignal(BtnImprimir, &QPushButton::clicked, this, QString(), [this] { BtnImprimirClick(); });
     connect(BtnFechar, &QPushButton::clicked, this, &QWidget::close);
 }
 
