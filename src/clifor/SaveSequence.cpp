@@ -59,21 +59,31 @@ struct HeldRow {
     store::Table* table = nullptr;
     store::CursorState state = store::CursorState::Browse;
     QVariantMap values;
+    // The save posted the row: it goes back into insert or edit. Decided once, before the
+    // first attempt, so that a second attempt finishes what a failed first one began.
+    bool posted = false;
 
     static HeldRow of(store::Table& t) { return {&t, t.state(), t.record()}; }
 
+    void notePosted()
+    {
+        const bool entered = state == store::CursorState::Insert || state == store::CursorState::Edit;
+        posted = entered && !common::entering(*table);
+    }
+
     // Back into insert or edit, holding the values it held; a row the save did not post is
-    // still there. Store failures are thrown.
+    // still there as it was. Store failures are thrown.
     void putBack() const
     {
-        store::Table& t = *table;
-        const bool wasInsert = state == store::CursorState::Insert;
-        if (common::entering(t) || (!wasInsert && state != store::CursorState::Edit))
+        if (!posted)
             return;
-        if (wasInsert)
-            t.insert();
-        else
-            t.edit();
+        store::Table& t = *table;
+        if (!common::entering(t)) {
+            if (state == store::CursorState::Insert)
+                t.insert();
+            else
+                t.edit();
+        }
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             t.setValue(it.key(), it.value());
     }
@@ -353,8 +363,8 @@ bool SaveSequence::writeAndPost(const SaveForm& form, const SaveStart& start)
     }
 
     // The rows as the operator left them: an undone save puts them back so.
-    const HeldRow client = HeldRow::of(t);
-    const HeldRow complement = HeldRow::of(c2);
+    HeldRow client = HeldRow::of(t);
+    HeldRow complement = HeldRow::of(c2);
     const std::optional<TrackedValues> noted = notedChangeLog(t);
     try {
         // The boxes held since the record was opened go into the row.
@@ -435,6 +445,8 @@ bool SaveSequence::writeAndPost(const SaveForm& form, const SaveStart& start)
 
     // Undone: the rows go back into edit first, taking back the locks the transaction kept
     // for them, then the transaction is undone, then the operator is told.
+    client.notePosted();
+    complement.notePosted();
     auto putBack = [&] {
         QStringList failed;
         for (const HeldRow* row : {&client, &complement}) {

@@ -231,11 +231,12 @@ TEST_P(FullDisk, SaveShowsTheStoreErrorKeepsTheRowAndSavesOnceThereIsRoom)
     fillTheDisk();
 
     // The activity log's entry, written first, is lost with its own message (the save goes
-    // on without it); then the client's post is refused with the store's text.
+    // on without it); then the save's transaction cannot be committed, and is undone whole.
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE("attempt " + std::to_string(attempt));
         dialogs.expectMessage("Erro ao gravar log de sistema : \ndatabase or disk is full\n");
-        dialogs.expectDlg("database or disk is full", desktop::MsgKind::Error, desktop::Answer::Ok);
+        dialogs.expectDlg("Erro na gravação do cliente : database or disk is full\n\nO cliente nao foi gravado.",
+                          desktop::MsgKind::Error, desktop::Answer::Ok);
         click(w->BtnGravar);
         expectKeptOnScreen(w, insert, nome);
         EXPECT_EQ(nameOf(code), before);
@@ -517,9 +518,11 @@ TEST_P(ReadOnlyServer, SaveShowsTheStoreErrorKeepsTheRowAndSavesOnceTheServerWri
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE("attempt " + std::to_string(attempt));
         dialogs.expectMessage("Erro ao gravar log de sistema : \ncannot execute INSERT in a read-only transaction\n");
-        // The client's row: a new one (the complement, posted at "  Incluir", is unchanged)
-        // or the altered one.
-        dialogs.expectDlg(QString("cannot execute %1 in a read-only transaction").arg(insert ? "INSERT" : "UPDATE"),
+        // The first write refused: the client's new row (the complement, posted at
+        // "  Incluir", is unchanged the first time) or, once an undone save has put the
+        // complement back into edit with what it held, the complement's update.
+        const bool newRowFirst = insert && attempt == 1;
+        dialogs.expectDlg(QString("cannot execute %1 in a read-only transaction").arg(newRowFirst ? "INSERT" : "UPDATE"),
                           desktop::MsgKind::Error, desktop::Answer::Ok);
         click(w->BtnGravar);
         expectKeptOnScreen(w, insert, nome);

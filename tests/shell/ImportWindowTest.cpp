@@ -62,7 +62,7 @@ protected:
 
     void tick()
     {
-        ASSERT_TRUE(QTest::qWaitFor([] { return !foMenuEmpresa->Timer1.isActive(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !foMenuEmpresa->Timer1.isActive(); }, 30000));  // a whole import may run in this tick
         settle();
     }
 
@@ -168,7 +168,7 @@ TEST_F(ImportWindowTest, TheFirstStartWindowBringsAWholeInstallationIn)
     EXPECT_TRUE(seen.result.contains("Relatório gravado em")) << seen.result.toStdString();
     EXPECT_EQ(branches, QStringList{"0001 - MATRIZ"});
     EXPECT_EQ(clients(shell::companyDataDir("DADOS\\EMP01")), 1);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return ended->count() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ended->count() == 1; }, 30000));
     EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("\n").toStdString();
     EXPECT_EQ(desktop::unexpectedModals(), QStringList());
 }

@@ -95,7 +95,7 @@ void TFoSelecaoMultipla::buildWindow()
     Logico->setCurrentText(QStringLiteral("Contendo"));
     search->addWidget(Logico);
     BtLocalizar = new QPushButton(QStringLiteral("  Localizar"), this);
-    connect(BtLocalizar, &QPushButton::clicked, this, &TFoSelecaoMultipla::Localizar);
+    desktop::onSignal(BtLocalizar, &QPushButton::clicked, this, QString(), [this] { Localizar(); });
     search->addWidget(BtLocalizar);
     top->addLayout(search);
 
@@ -107,9 +107,10 @@ void TFoSelecaoMultipla::buildWindow()
     Lista->verticalHeader()->hide();
     Lista->verticalHeader()->setDefaultSectionSize(20);
     Lista->horizontalHeader()->setSectionsClickable(true);
-    connect(Lista->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFoSelecaoMultipla::titleClicked);
+    desktop::onSignal(Lista->horizontalHeader(), &QHeaderView::sectionClicked, this, QString(),
+                      [this](int section) { titleClicked(section); });
     desktop::onSignal(Lista, &QTableView::clicked, this, QString(), [this] { rowClicked_ = true; });
-    connect(Lista, &QTableView::doubleClicked, this, &TFoSelecaoMultipla::listDoubleClicked);
+    desktop::onSignal(Lista, &QTableView::doubleClicked, this, QString(), [this] { listDoubleClicked(); });
     middle->addWidget(Lista, 1);
 
     auto* buttons = new QWidget(this);
@@ -118,7 +119,7 @@ void TFoSelecaoMultipla::buildWindow()
     auto* column = new QVBoxLayout(buttons);
     auto button = [&](const char* caption, void (TFoSelecaoMultipla::*action)()) {
         auto* b = new QPushButton(QString::fromUtf8(caption), buttons);
-        connect(b, &QPushButton::clicked, this, action);
+        desktop::onSignal(b, &QPushButton::clicked, this, QString(), [this, action] { (this->*action)(); });
         column->addWidget(b);
         return b;
     };
@@ -144,7 +145,7 @@ void TFoSelecaoMultipla::buildWindow()
     Selecao->verticalHeader()->setDefaultSectionSize(20);
     Selecao->setColumnWidth(0, 110);
     Selecao->setColumnWidth(1, 224);
-    connect(Selecao, &QTableView::doubleClicked, this, &TFoSelecaoMultipla::RemoveItem);
+    desktop::onSignal(Selecao, &QTableView::doubleClicked, this, QString(), [this] { RemoveItem(); });
     group->addWidget(Selecao);
     GrupoSelecao->setFixedWidth(360);
     middle->addWidget(GrupoSelecao);
