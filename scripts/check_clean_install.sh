@@ -153,7 +153,9 @@ if command -v pdftotext >/dev/null && command -v pdffonts >/dev/null; then
   fonts="$(pdffonts "$pdf")"
   grep -q "LiberationMono" <<<"$fonts" || fail "the report's PDF is not drawn in Liberation Mono: $fonts"
   text="$(pdftotext -layout "$pdf" -)"
-  first="$(tr -d '\r\f' <"$root/root/cadastro.txt" | grep -a -m1 -o '[A-Z][A-Z ]\{6,\}[A-Z]' | head -1)"
+  # A few capitalised words in a row, single-spaced (the layout of longer gaps is the PDF
+  # reader's own).
+  first="$(tr -d '\r\f' <"$root/root/cadastro.txt" | grep -a -o '[A-Z]\{3,\}\( [A-Z]\{2,\}\)\+' | sed -n 1p)"
   [ -n "$first" ] && grep -qF "$first" <<<"$text" || fail "the PDF does not hold the printed text (\"$first\")"
 else
   say "(pdftotext/pdffonts not here: the PDF's text and fonts are not read back)"
