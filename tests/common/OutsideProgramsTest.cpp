@@ -8,7 +8,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTcpServer>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "common/OutsidePrograms.h"
 #include "common/Permissions.h"
@@ -16,6 +25,8 @@
 #include "desktop/Outside.h"
 #include "desktop/Paths.h"
 #include "desktop/ScriptedDialogs.h"
+#include "desktop/ui/DesktopOutside.h"
+#include "desktop/ui/QtDialogs.h"
 #include "shell/LoginContext.h"
 #include "store/Database.h"
 #include "store/Query.h"
@@ -91,14 +102,54 @@ TEST_F(OutsideProgram, ExecutaEEsperaReturnsOnlyWhenTheProgramEndedHavingRunInIt
     }
 }
 
-TEST_F(OutsideProgram, ExecutaEEsperaIsFalseAtOnceAndSilentWhenNothingStarts)
+// The routines of this library that start a program, each with a program that is not there
+// and with a file that may not be run: false (nothing started) and the operator told which
+// program and why.
+TEST_F(OutsideProgram, AProgramThatDoesNotStartIsToldWithWhichAndWhyInEveryRoutine)
 {
-    EXPECT_FALSE(common::ExecutaEEspera(programDir + "/nao-existe", "1 2", 1));
-    QFile plain(programDir + "/texto.txt");
+    const QString suite = desktop::Paths::suiteDir();
+    ASSERT_TRUE(QDir().mkpath(suite));
+    ASSERT_TRUE(QDir().mkpath(desktop::Paths::programDir()));
+    desktop::Settings::setValue("sintegra/RS", "http://127.0.0.1:9");
+    QFile plain(suite + "/texto.txt");
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("nada a executar\n");
     plain.close();
-    EXPECT_FALSE(common::ExecutaEEspera(plain.fileName(), "", 1));
-    EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("; ").toStdString();
+    const struct {
+        const char* what;
+        QString program;
+        QString told;
+    } programs[] = {
+        {"missing", suite + "/nao-existe", "O programa \"" + suite + "/nao-existe\" não foi encontrado."},
+        {"not executable", plain.fileName(),
+         "O programa \"" + plain.fileName() + "\" não é executável (sem permissão de execução)."},
+    };
+    const struct {
+        const char* routine;
+        std::function<bool(const QString& program)> run;
+    } routines[] = {
+        {"ExecutaEEspera", [](const QString& program) { return common::ExecutaEEspera(program, "1 2", 1); }},
+        {"ConsultaBureau",
+         [](const QString& program) {
+             desktop::Settings::setValue("outside/bureauProgram", QFileInfo(program).fileName());
+             return common::ConsultaBureau(7, 1);
+         }},
+        {"PaginaSintegra with a browser",
+         [](const QString& program) {
+             desktop::Settings::setValue("outside/browser", program);
+             common::PaginaSintegra("RS");
+             return false;
+         }},
+    };
+    for (const auto& r : routines) {
+        for (const auto& p : programs) {
+            SCOPED_TRACE(std::string(r.routine) + ", " + p.what);
+            dialogs.expectDlg(p.told, MsgKind::Error, Answer::Ok);
+            EXPECT_FALSE(r.run(p.program));
+            EXPECT_TRUE(dialogs.allUsed());
+        }
+    }
+    EXPECT_FALSE(QFile::exists(outFile));
 }
 
 TEST_F(OutsideProgram, TheBureauProgramOfTheSuiteFolderStartsWithBranchAndClientWithoutBeingWaitedFor)
@@ -127,19 +178,26 @@ TEST_F(OutsideProgram, TheBureauProgramOfTheSuiteFolderStartsWithBranchAndClient
 
 TEST_F(OutsideProgram, TheBureauProgramMissingOrRefusedStartsNothing)
 {
-    desktop::ScriptedOutside outside;
-    const struct {
-        const char* setting;  // the program's name; "" for none
-        bool there;           // whether the suite folder holds it
-    } missing[] = {{"", false}, {"ConsultaBureau", false}, {"outro/ConsultaBureau", false}};
+    // Not set: the suite's words; set but not there: the program's path (a folder in the
+    // name is taken under the suite folder).
     ASSERT_TRUE(QDir().mkpath(desktop::Paths::suiteDir()));
+    const QString suite = desktop::Paths::suiteDir();
+    const struct {
+        const char* setting;
+        QString told;
+    } missing[] = {
+        {"", "Aplicativo não localizado..."},
+        {"ConsultaBureau", "O programa \"" + suite + "/ConsultaBureau\" não foi encontrado."},
+        {"outro/ConsultaBureau", "O programa \"" + suite + "/outro/ConsultaBureau\" não foi encontrado."},
+    };
     for (const auto& c : missing) {
         SCOPED_TRACE(c.setting);
         desktop::Settings::setValue("outside/bureauProgram", c.setting);
-        dialogs.expectDlg("Aplicativo não localizado...", MsgKind::Error, Answer::Ok);
+        dialogs.expectDlg(c.told, MsgKind::Error, Answer::Ok);
         EXPECT_FALSE(common::ConsultaBureau(7, 1));
     }
-    EXPECT_TRUE(outside.calls().isEmpty());
+    EXPECT_TRUE(dialogs.allUsed());
+    desktop::ScriptedOutside outside;
 
     // Launched by the suite with permission control, an operator without the permission
     // is told so and nothing starts.

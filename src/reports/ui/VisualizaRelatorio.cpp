@@ -1,6 +1,5 @@
 #include "reports/ui/VisualizaRelatorio.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/Dialogs.h"
+#include "desktop/Outside.h"
 #include "reports/PrintedText.h"
 #include "reports/ui/PrintGraphic.h"
 
@@ -85,7 +85,7 @@ void TfoVisualizaRelatorio::BotaoPdfClick()
 
 void TfoVisualizaRelatorio::BotaoVisualizadorClick()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file_));
+    desktop::outside().openUrl(QUrl::fromLocalFile(file_), false);
 }
 
 QWidget* openTextPreview(const QString& printFile)
