@@ -188,6 +188,7 @@ CountryCounts updateCountries(const std::shared_ptr<store::Database>& company, R
             paises.cancel();
         const auto* referenceError = dynamic_cast<const ReferenceError*>(&e);
         counts.failure = referenceError ? referenceError->text() : failureText(e);
+        counts.cancelled = referenceError && referenceError->cancelled();
         if (writing)
             ++counts.naoGravados;
     }
@@ -210,9 +211,13 @@ bool AtualizaPaises()
         reference.disconnect();
     } catch (const ReferenceError& e) {
         counts.failure = e.text();
+        counts.cancelled = e.cancelled();
     } catch (const std::exception& e) {
         counts.failure = failureText(e);
     }
+    // Given up by the operator before anything was written: nothing to tell.
+    if (counts.cancelled && counts.gravados + counts.naoGravados == 0)
+        return false;
     if (!counts.failure.isEmpty()) {
         // What was kept and what was not, when anything was written before the failure.
         const QString text = counts.gravados + counts.naoGravados == 0

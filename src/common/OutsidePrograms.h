@@ -48,6 +48,7 @@ struct CountryCounts {
     int gravados = 0;     // rows of PAISES.DB written and kept, the upper-cased names among them
     int naoGravados = 0;  // rows written but not kept: one whose write failed, those of a commit that failed
     QString failure;      // why the update stopped (the engine's words); empty when it went to its end
+    bool cancelled = false;  // it stopped because the operator gave up waiting on the reference server
 };
 
 // Copies the reference list of countries (zlv_paises: Cod_pais, Nome_pais) into the
@@ -63,7 +64,8 @@ CountryCounts updateCountries(const std::shared_ptr<store::Database>& company, R
 // the reference database of the settings, then tells the operator the counts
 // ("Ok, procedimento concluído! Paises Adicionados: …"). A failure is shown with the
 // engine's words, after "N países gravados; M não gravados: " when anything was written
-// before it; false then.
+// before it; false then. While the server is awaited the operator may give up
+// ("Cancelar"): nothing was written then, and nothing more is said.
 bool AtualizaPaises();
 
 }  // namespace common

@@ -429,4 +429,150 @@ TEST_F(CountryUpdate, WhileTheOperatorWaitsOnALockOtherWorkstationsSaveTheCountr
     EXPECT_EQ(countries(), (QStringList{"0639=ARGENTINA", "1058=BRASIL-PEER", "2496=JAPÃO", "5860=PARAGUAI"}));
 }
 
+// After a connection given up on a server that did not answer, the reference server is
+// reached again at once: the attempt left behind holds nothing up.
+TEST_F(CountryUpdate, AfterAWaitGivenUpTheServerIsReachedAgain)
+{
+    QTcpServer silent;  // the system accepts the connection; nothing is ever written back
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    desktop::Settings::setValue("reference/port", silent.serverPort());
+    desktop::Settings::setValue("reference/timeout", 30);
+    desktop::ScriptedOutside outside;
+    outside.setGivesUpAfter(300);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(common::AtualizaPaises());
+    EXPECT_LT(clock.elapsed(), 5000);
+
+    desktop::Settings::setValue("reference/port", 0);
+    outside.setGivesUpAfter(-1);
+    dialogs.expectDlg("Ok, procedimento concluído! Paises Adicionados: 2 Paises Atualizados: 1", MsgKind::Information,
+                      Answer::Ok);
+    EXPECT_TRUE(common::AtualizaPaises());
+    EXPECT_TRUE(dialogs.allUsed());
+}
+
+// ---- a reference server that is not there, or does not answer ----
+
+// The client library alone (no server needed): an address where nothing listens, and a
+// listener that takes the connection and never answers, as the register's "A" meets them.
+class ReferenceConnection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QSqlDatabase::isDriverAvailable("QIBASE"))
+            GTEST_SKIP() << "no Firebird client (libqt6sql6-ibase)";
+        const QString dir = home.file("dados/EMP01");
+        store::Aliases::set("ZELVAR", dir);
+        company = store::Database::open(dir);
+        store::TableDef paises;
+        paises.fileName = QStringLiteral("PAISES.DB");
+        paises.fields = {{"CODIGO", store::FieldType::Text, 4}, {"NOME", store::FieldType::Text, 60}};
+        paises.primaryKey = {"CODIGO"};
+        company->createTable(paises);
+        ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+        QTcpServer probe;  // a port of this machine where nothing listens once it is closed
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+        probe.close();
+        desktop::Settings::setValue("reference/host", "127.0.0.1");
+        desktop::Settings::setValue("reference/database", "/srv/firebird/referencia.fdb");
+        desktop::Settings::setValue("reference/user", "SYSDBA");
+        desktop::Settings::setValue("reference/password", "masterkey");
+        desktop::clearModalHandlers();
+        desktop::clearUnexpectedModals();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(desktop::pendingModalHandlers(), 0);
+        EXPECT_TRUE(desktop::unexpectedModals().isEmpty()) << desktop::unexpectedModals().join(", ").toStdString();
+        store::Aliases::clear();
+    }
+    int rows()
+    {
+        store::Query q(company, "SELECT COUNT(*) FROM paises");
+        q.exec();
+        return q.value(0).toInt();
+    }
+
+    testsupport::TempHome home;
+    desktop::ScriptedDialogs dialogs;
+    std::shared_ptr<store::Database> company;
+    QTcpServer silent;  // the system accepts the connection; nothing is ever written back
+    quint16 closedPort = 0;
+};
+
+TEST_F(ReferenceConnection, AServerThatRefusesOrDoesNotAnswerIsGivenUpWithinTheTimeoutAndNamed)
+{
+    desktop::Settings::setValue("reference/timeout", 2);
+    const QString refused = QStringLiteral("127.0.0.1:%1").arg(closedPort);
+    const QString mute = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    const struct {
+        const char* what;
+        quint16 port;
+        qint64 atLeastMs, atMostMs;
+        QString told;  // exactly, or the part before the engine's words
+        bool engineWords;
+    } cases[] = {
+        {"nothing listens", closedPort, 0, 1500, "Não foi possível conectar ao servidor de referência " + refused + ": ",
+         true},
+        {"listens and never answers", silent.serverPort(), 2000, 4500,
+         "O servidor de referência " + mute + " não respondeu em 2 segundos (configuração reference/timeout).", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        desktop::Settings::setValue("reference/port", c.port);
+        // The program's own events go on meanwhile.
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(50);
+        dialogs.expectDlg({}, MsgKind::Error, Answer::Ok);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(common::AtualizaPaises());
+        const qint64 took = clock.elapsed();
+        EXPECT_GE(took, c.atLeastMs);
+        EXPECT_LE(took, c.atMostMs);
+        if (c.atLeastMs > 0) {
+            EXPECT_GE(ticks, int(c.atLeastMs / 50 / 2));
+        }
+        ASSERT_FALSE(dialogs.texts().isEmpty());
+        const QString shown = dialogs.texts().last();
+        if (c.engineWords) {
+            EXPECT_TRUE(shown.startsWith(c.told)) << shown.toStdString();
+            EXPECT_GT(shown.size(), c.told.size()) << "the engine's words are missing";
+        } else {
+            EXPECT_EQ(shown, c.told);
+        }
+    }
+    EXPECT_TRUE(dialogs.allUsed());
+    EXPECT_EQ(rows(), 0);
+}
+
+// The desktop's doors show "Aguarde" with the server's name past a moment; "Cancelar" ends
+// the wait at once, and nothing more is said.
+TEST_F(ReferenceConnection, CancelarEndsTheWaitForAServerThatDoesNotAnswer)
+{
+    desktop::Settings::setValue("reference/port", silent.serverPort());
+    desktop::Settings::setValue("reference/timeout", 60);
+    desktop::DesktopOutside doors;
+    desktop::setOutside(&doors);
+    const std::shared_ptr<void> uninstall(nullptr, [](void*) { desktop::setOutside(nullptr); });
+    QString waitingFor;
+    desktop::queueModalHandler([&](QDialog& d) {
+        waitingFor = d.findChild<QLabel*>("LbAguarde")->text();
+        QTest::qWait(300);
+        d.findChild<QPushButton*>("BtnCancelar")->click();
+        return d.result();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(common::AtualizaPaises());
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(waitingFor, QStringLiteral("Conectando ao servidor de referência 127.0.0.1:%1...").arg(silent.serverPort()));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join("\n").toStdString();
+    EXPECT_EQ(rows(), 0);
+}
+
 }  // namespace
