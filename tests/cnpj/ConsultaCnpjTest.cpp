@@ -101,11 +101,17 @@ QByteArray cardPage(const Firm& f)
         .toUtf8();
 }
 
+// An office that answers every request, the sent form's included, with the request page
+// again (its form sent to the request page itself).
+const QString kLoopPath = QStringLiteral("/outra/PessoaJuridica/CNPJ/cnpjreva/Cnpjreva_Solicitacao2.asp");
+
 // The office's pages and a JSON service answering for the firms above.
 LocalHttpServer::Response answer(const LocalHttpServer::Request& rq)
 {
     LocalHttpServer::Response r;
-    if (rq.path == kRequestPath) {
+    if (rq.path == kLoopPath) {
+        r.body = requestPage().replace("Cnpjreva_Comprovante.asp", "Cnpjreva_Solicitacao2.asp");
+    } else if (rq.path == kRequestPath) {
         r.body = requestPage();
     } else if (rq.path == kCardPath) {
         const QString cnpj = rq.formValue(QStringLiteral("cnpj"));
@@ -146,6 +152,22 @@ int postsWithIn(const LocalHttpServer& server, const QString& cnpj)
 bool waitFor(const std::function<bool()>& condition, int ms = kPageWait)
 {
     return QTest::qWaitFor(condition, ms);
+}
+
+// The CNPJ box of the page the window shows (empty while the page has none).
+QString cnpjInPage(TfoConsultaCnpj* w)
+{
+    QString value;
+    bool answered = false;
+    w->WebBrowser1->page()->runJavaScript(
+        QStringLiteral("(function () { var f = document.forms[0]; return f && f.elements['cnpj'] ? "
+                       "f.elements['cnpj'].value : ''; })()"),
+        [&](const QVariant& v) {
+            value = v.toString();
+            answered = true;
+        });
+    QTest::qWaitFor([&] { return answered; }, 5000);
+    return value;
 }
 
 class ConsultaCnpjWindow : public ::testing::Test {
@@ -226,8 +248,8 @@ TEST_F(ConsultaCnpjWindow, RequestCardAndMarkingIntoTheClient)
     EXPECT_FALSE(server.requestsTo(kRequestPath).isEmpty());
 }
 
-// Back on the request page after the card, the CNPJ goes in again by itself; "Preencher"
-// notes each form element in "Dados".
+// Back on the request page after the card, the CNPJ goes in again by itself but is not
+// sent until "Preencher" is pressed; "Preencher" notes each form element in "Dados".
 TEST_F(ConsultaCnpjWindow, ReturningToTheRequestPageFillsTheCnpjAgain)
 {
     desktop::queueModalHandler([&](QDialog& d) {
@@ -236,8 +258,12 @@ TEST_F(ConsultaCnpjWindow, ReturningToTheRequestPageFillsTheCnpjAgain)
         EXPECT_EQ(postsWith(QStringLiteral("11222333000181")), 1);
         // "Voltar" on the card.
         w->WebBrowser1->page()->runJavaScript(QStringLiteral("document.getElementById('voltar').click()"));
-        EXPECT_TRUE(waitFor([&] { return postsWith(QStringLiteral("11222333000181")) == 2; }));
+        EXPECT_TRUE(waitFor([&] { return cnpjInPage(w) == QStringLiteral("11222333000181"); }));
         EXPECT_GE(server.requestsTo(kRequestPath).size(), 2);
+        QTest::qWait(1000);
+        EXPECT_EQ(postsWith(QStringLiteral("11222333000181")), 1);
+        w->BtnPreencher->click();
+        EXPECT_TRUE(waitFor([&] { return postsWith(QStringLiteral("11222333000181")) == 2; }));
         // The notes of the request page's form (read before the CNPJ went in).
         w->MemoDados->clear();
         w->WebBrowser1->setHtml(QString::fromUtf8(requestPage()).replace(QLatin1String("submit1"), QLatin1String("x")),
@@ -250,6 +276,44 @@ TEST_F(ConsultaCnpjWindow, ReturningToTheRequestPageFillsTheCnpjAgain)
     consult::ConsultaCnpj(QStringLiteral("11222333000181"), false, targets);
     // Closed without marking: the caller's boxes are untouched.
     EXPECT_EQ(boxTexts().join(QString()), QString());
+}
+
+// An office that answers the sent form with the request page again gets one submission
+// per press: the page "Acessar" brings (the window's opening, then the button) is sent
+// once by itself, "Preencher" sends once; the pages that come back get the CNPJ only.
+TEST_F(ConsultaCnpjWindow, EachPressSendsTheFormOnceWhenTheOfficeAnswersWithTheRequestPage)
+{
+    desktop::Settings::setValue(QStringLiteral("cnpj/consultaUrl"), server.base() + kLoopPath);
+    TfoConsultaCnpj w;
+    w.EdCnpj->setText(QStringLiteral("12345678000195"));
+    QSignalSpy shown(&w, &TfoConsultaCnpj::pageShown);
+    auto posts = [&] {
+        int n = 0;
+        for (const auto& rq : server.requestsTo(kLoopPath))
+            n += rq.method == "POST" && rq.formValue(QStringLiteral("cnpj")) == QStringLiteral("12345678000195");
+        return n;
+    };
+    const struct {
+        const char* press;
+        std::function<void()> act;
+    } presses[] = {
+        {"opening", [&] { w.show(); }},
+        {"Preencher", [&] { w.BtnPreencher->click(); }},
+        {"Acessar", [&] { w.BtnAcessar->click(); }},
+    };
+    int sent = 0;
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.press);
+        const int pages = shown.count();
+        p.act();
+        ++sent;
+        // Sent, and the office's answer (the request page again) shown.
+        ASSERT_TRUE(waitFor([&] { return posts() >= sent && shown.count() > pages; }))
+            << "posts " << posts() << ", pages " << shown.count() - pages;
+        EXPECT_TRUE(waitFor([&] { return cnpjInPage(&w) == QStringLiteral("12345678000195"); }));
+        QTest::qWait(1500);
+        EXPECT_EQ(posts(), sent);
+    }
 }
 
 TEST_F(ConsultaCnpjWindow, OnlyFourteenCharactersOpenIt)
