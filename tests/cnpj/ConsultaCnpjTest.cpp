@@ -71,6 +71,10 @@ const Firm kFirms[] = {
      "90.010-150", "CENTRO HISTORICO", "PORTO ALEGRE", "RS"},
     {"11222333000181", "11.222.333/0001-81", "MARIA SILVA MODAS ME", "AV BRASIL", "S/N KM 3", "", "01.001-000",
      "SE", "SAO PAULO", "SP"},
+    // Name, street and district longer than the register keeps them (40, 40, 20).
+    {"33444555000190", "33.444.555/0001-90", "DISTRIBUIDORA DE PRODUTOS ALIMENTICIOS DO VALE DO TAQUARI LTDA",
+     "AVENIDA PRESIDENTE GETULIO DORNELLES VARGAS", "1500", "", "95.900-000", "DISTRITO INDUSTRIAL NORTE", "LAJEADO",
+     "RS"},
 };
 
 // The registration card as the office prints it: each label over its value, the street
@@ -427,6 +431,57 @@ TEST_F(RegisterCnpjButton, MarksTheCardIntoTheClientBeingChanged)
     // The second CPF/CNPJ box, on "Dados Complementares", follows.
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("EdCGC2"))->text(), QStringLiteral("11222333000181"));
     w->BtnCancelarClick();
+}
+
+// A name, street or district longer than the register's boxes, from the card or from the
+// service: each box keeps its beginning and the operator is told which were cut and what
+// they kept.
+TEST_F(RegisterCnpjButton, ValuesLongerThanTheClientsBoxesAreCutAndTold)
+{
+    desktop::Settings::setValue(QStringLiteral("cnpj/servicoUrl"), server.base() + QStringLiteral("/api/cnpj/{cnpj}"));
+    const QString told = QStringLiteral(
+        "Dados maiores que os campos do cliente foram cortados:\n"
+        "Nome (40 caracteres): ficou \"DISTRIBUIDORA DE PRODUTOS ALIMENTICIOS D\"\n"
+        "Endereço (40 caracteres): ficou \"AVENIDA PRESIDENTE GETULIO DORNELLES VAR\"\n"
+        "Bairro (20 caracteres): ficou \"DISTRITO INDUSTRIAL \"");
+    const struct {
+        const char* source;
+        bool service;
+    } sources[] = {{"the card", false}, {"the service", true}};
+    clifor::TFoCadastroCliFor* w = open();
+    for (const auto& c : sources) {
+        SCOPED_TRACE(c.source);
+        select(w, 10);
+        w->BtnAlterarClick();
+        ASSERT_EQ(w->state(), clifor::TFoCadastroCliFor::State::Alter);
+        qobject_cast<QLineEdit*>(w->fieldControl(QStringLiteral("CGC")))->setText(QStringLiteral("33444555000190"));
+        desktop::queueModalHandler([&](QDialog& d) {
+            auto* consult = qobject_cast<TfoConsultaCnpj*>(&d);
+            if (c.service) {
+                EXPECT_TRUE(waitFor([&] { return !consult->field(CardField::Nome)->text().isEmpty(); }));
+                for (const consult::CardFieldInfo& info : consult::cardFields())
+                    consult->field(info.field)->clear();
+                QSignalSpy done(consult, &TfoConsultaCnpj::serviceDone);
+                consult->BtnServico->click();
+                EXPECT_TRUE(done.wait(15000));
+            } else {
+                EXPECT_TRUE(waitFor([&] { return !consult->field(CardField::Nome)->text().isEmpty(); }));
+            }
+            EXPECT_EQ(consult->field(CardField::Nome)->text(),
+                      QStringLiteral("DISTRIBUIDORA DE PRODUTOS ALIMENTICIOS DO VALE DO TAQUARI LTDA"));
+            dialogs.expectDlg(told, desktop::MsgKind::Warning, desktop::Answer::Ok);
+            consult->BtnMarcar->click();
+            return int(QDialog::Accepted);
+        });
+        w->BtnConsultaCnpj->click();
+        EXPECT_TRUE(dialogs.allUsed());
+        EXPECT_EQ(w->fieldText(QStringLiteral("NOME")), QStringLiteral("DISTRIBUIDORA DE PRODUTOS ALIMENTICIOS D"));
+        EXPECT_EQ(w->fieldText(QStringLiteral("ENDERECO")), QStringLiteral("AVENIDA PRESIDENTE GETULIO DORNELLES VAR"));
+        EXPECT_EQ(w->fieldText(QStringLiteral("BAIRRO")), QStringLiteral("DISTRITO INDUSTRIAL "));
+        EXPECT_EQ(w->fieldText(QStringLiteral("CIDADE")), QStringLiteral("LAJEADO"));
+        EXPECT_EQ(w->fieldText(QStringLiteral("COD_CEPEND")), QStringLiteral("95900000"));
+        w->BtnCancelarClick();
+    }
 }
 
 TEST_F(RegisterCnpjButton, APersonsNumberOpensNothingButIsCopied)

@@ -287,10 +287,16 @@ void TfoConsultaCnpj::showCard(const CardValues& card)
 
 void TfoConsultaCnpj::BtnMarcarClick()
 {
-    const auto values = markValues(this->values());
+    // Each box keeps what fits its width; what was cut is told.
+    std::array<int, kMarkTargetCount> widths{};
+    for (int i = 0; i < kMarkTargetCount; ++i)
+        widths[i] = targets_[i] ? targets_[i]->maxLength() : 0;
+    const MarkFill fill = fitToBoxes(markValues(this->values()), widths);
     for (int i = 0; i < kMarkTargetCount; ++i)
         if (targets_[i])
-            targets_[i]->setText(values[i]);
+            targets_[i]->setText(fill.values[i]);
+    if (!fill.cuts.isEmpty())
+        desktop::dialogs().messageDlg(cutsMessage(fill.cuts), desktop::MsgKind::Warning, desktop::Buttons::Ok);
 }
 
 void TfoConsultaCnpj::BtnServicoClick()

@@ -26,8 +26,9 @@ using CnpjTargets = std::array<QPointer<QLineEdit>, kMarkTargetCount>;
 // page it brings) and once per "Preencher": an office answering with the request page
 // again gets the CNPJ in it, not another submission. The registration card, once loaded,
 // is read into the fields by its labels. "Consultar Serviço" asks a JSON service for the
-// same data instead. "Marcar no Cliente" copies name and address into the caller's boxes;
-// nothing is saved here. Created for each consultation, destroyed when closed.
+// same data instead. "Marcar no Cliente" copies name and address into the caller's boxes,
+// each cut to its box's width, and tells which were cut and what they kept; nothing is
+// saved here. Created for each consultation, destroyed when closed.
 class TfoConsultaCnpj : public QDialog {
     Q_OBJECT
 public:
