@@ -82,8 +82,7 @@ void PaginaSintegra(const QString& uf)
         desktop::outside().openUrl(QUrl(address), false);
         return;
     }
-    QString error;
-    desktop::outside().start(browser, {address}, QFileInfo(browser).absolutePath(), &error);
+    desktop::outside().start(browser, {address}, QFileInfo(browser).absolutePath());
 }
 
 bool ConsultaBureau(int codCliente, int filial)
@@ -91,16 +90,15 @@ bool ConsultaBureau(int codCliente, int filial)
     if (!PermissaoOperador(QStringLiteral("AcessoConsEquifaxAuto"), true))
         return false;
     const QString name = desktop::Settings::value(QStringLiteral("outside/bureauProgram")).toString().trimmed();
-    const QString program = name.isEmpty() ? QString() : QDir(desktop::Paths::suiteDir()).filePath(name);
-    if (program.isEmpty() || !QFileInfo(program).isFile()) {
+    if (name.isEmpty()) {
         desktop::dialogs().messageDlg(QStringLiteral("Aplicativo não localizado..."), desktop::MsgKind::Error,
                                       desktop::Buttons::Ok);
         return false;
     }
-    QString error;
-    return desktop::outside().start(program,
+    // A program that is not there, or may not be run, is told by the door with its path.
+    return desktop::outside().start(QDir(desktop::Paths::suiteDir()).filePath(name),
                                     {QStringLiteral("0"), QString::number(filial), QString::number(codCliente)},
-                                    desktop::Paths::programDir(), &error);
+                                    desktop::Paths::programDir());
 }
 
 bool ConsultaBureau(int codCliente)
@@ -190,6 +188,7 @@ CountryCounts updateCountries(const std::shared_ptr<store::Database>& company, R
             paises.cancel();
         const auto* referenceError = dynamic_cast<const ReferenceError*>(&e);
         counts.failure = referenceError ? referenceError->text() : failureText(e);
+        counts.cancelled = referenceError && referenceError->cancelled();
         if (writing)
             ++counts.naoGravados;
     }
@@ -212,9 +211,13 @@ bool AtualizaPaises()
         reference.disconnect();
     } catch (const ReferenceError& e) {
         counts.failure = e.text();
+        counts.cancelled = e.cancelled();
     } catch (const std::exception& e) {
         counts.failure = failureText(e);
     }
+    // Given up by the operator before anything was written: nothing to tell.
+    if (counts.cancelled && counts.gravados + counts.naoGravados == 0)
+        return false;
     if (!counts.failure.isEmpty()) {
         // What was kept and what was not, when anything was written before the failure.
         const QString text = counts.gravados + counts.naoGravados == 0

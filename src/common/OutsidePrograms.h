@@ -13,7 +13,8 @@ class ReferenceDatabase;
 // Starts a program and waits, without a time limit, until it ends. The parameter text
 // is split into arguments as a command line would be (blanks separate them, double
 // quotes keep blanks inside one); the program runs in its own folder. True when it was
-// started (whatever it ended with), false at once when it could not be, with no message.
+// started (whatever it ended with); false at once when it could not be, the operator told
+// which program and why (not found, not executable, the system's words).
 // `showMode` is how the caller wants the program's window shown; a program here opens
 // its windows as it likes, so it is not passed on.
 bool ExecutaEEspera(const QString& programa, const QString& parametros, int showMode = 1);
@@ -26,15 +27,17 @@ QString sintegraPath(const QString& uf);
 // sintegra/RS = https://www.sefaz.rs.gov.br), followed by the state's path. With the
 // setting `outside/browser` (a program) the browser is started with the address as its
 // argument; without it the desktop's browser opens it. Any other text does nothing; a
-// state whose host is not set tells the operator which setting is missing.
+// state whose host is not set tells the operator which setting is missing; a browser
+// that does not start, or an address that does not open, is told as the doors tell it.
 void PaginaSintegra(const QString& uf);
 
 // The credit-bureau consultation program for a client of the branch: in suite-launched
 // mode with permission control the operator needs "AcessoConsEquifaxAuto" (told when
 // refused). The program is the file named by the setting `outside/bureauProgram` in the
 // suite folder (paths/suite); it is started, not waited for, in this program's folder
-// (paths/program) with the arguments 0, the branch and the client's code. When it is not
-// there the operator reads "Aplicativo não localizado...". True when it was started.
+// (paths/program) with the arguments 0, the branch and the client's code. Without the
+// setting the operator reads "Aplicativo não localizado..."; a program that is not there
+// or does not start is told with its path and why. True when it was started.
 bool ConsultaBureau(int codCliente, int filial);
 bool ConsultaBureau(int codCliente);  // the branch of the login
 
@@ -45,6 +48,7 @@ struct CountryCounts {
     int gravados = 0;     // rows of PAISES.DB written and kept, the upper-cased names among them
     int naoGravados = 0;  // rows written but not kept: one whose write failed, those of a commit that failed
     QString failure;      // why the update stopped (the engine's words); empty when it went to its end
+    bool cancelled = false;  // it stopped because the operator gave up waiting on the reference server
 };
 
 // Copies the reference list of countries (zlv_paises: Cod_pais, Nome_pais) into the
@@ -60,7 +64,8 @@ CountryCounts updateCountries(const std::shared_ptr<store::Database>& company, R
 // the reference database of the settings, then tells the operator the counts
 // ("Ok, procedimento concluído! Paises Adicionados: …"). A failure is shown with the
 // engine's words, after "N países gravados; M não gravados: " when anything was written
-// before it; false then.
+// before it; false then. While the server is awaited the operator may give up
+// ("Cancelar"): nothing was written then, and nothing more is said.
 bool AtualizaPaises();
 
 }  // namespace common

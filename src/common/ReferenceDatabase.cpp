@@ -1,12 +1,21 @@
 #include "common/ReferenceDatabase.h"
 
 #include <QAtomicInt>
+#include <algorithm>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
+#include <atomic>
 
+#include "desktop/Outside.h"
 #include "desktop/Paths.h"
 
 namespace common {
@@ -34,7 +43,122 @@ QString plainName(const QString& name)
     return name;
 }
 
+// Threads let go of while their work still ran (a connection given up). The program's end
+// gives them a moment to finish, so that none is still inside the client library while
+// the process takes the library down.
+QList<QPointer<QThread>>& retiredThreads()
+{
+    static QList<QPointer<QThread>> threads;
+    return threads;
+}
+
+void waitForRetiredThreads()
+{
+    QDeadlineTimer deadline(2000);
+    for (const QPointer<QThread>& t : retiredThreads())
+        if (t)
+            t->wait(deadline);
+    retiredThreads().clear();
+}
+
+// The connection's name, and whether it is open; both read and written on its thread,
+// the flag also read by the caller.
+struct ConnectionState {
+    QString name;
+    std::atomic<bool> open{false};
+};
+
+// A job's end as the caller sees it: set last, once the job's results are in place.
+struct JobEnd {
+    std::atomic<bool> ended{false};
+    QString failure;  // the engine's words; empty when it went
+};
+
 }  // namespace
+
+// The thread the connection lives on, with its event loop taking the jobs in turn.
+class ReferenceDatabase::Link {
+public:
+    Link() : state_(std::make_shared<ConnectionState>())
+    {
+        state_->name = QStringLiteral("vv_reference_%1").arg(connections.fetchAndAddRelaxed(1));
+        thread_ = new QThread;
+        thread_->setObjectName(QStringLiteral("referencia"));
+        context_ = new QObject;
+        context_->moveToThread(thread_);
+        // Once it has ended, the thread's objects go by themselves.
+        QObject::connect(thread_, &QThread::finished, context_, &QObject::deleteLater);
+        QObject::connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+        thread_->start();
+        static const bool routine = [] {
+            qAddPostRoutine(waitForRetiredThreads);
+            return true;
+        }();
+        (void)routine;
+    }
+    ~Link() { retire(); }
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    const std::shared_ptr<ConnectionState>& state() const { return state_; }
+
+    // Runs `job` on the thread (returning the engine's words on a failure); the end's flag
+    // turns true once it has ended.
+    std::shared_ptr<JobEnd> post(std::function<QString()> job)
+    {
+        auto end = std::make_shared<JobEnd>();
+        QMetaObject::invokeMethod(
+            context_,
+            [end, job = std::move(job)] {
+                end->failure = job();
+                end->ended = true;
+            },
+            Qt::QueuedConnection);
+        return end;
+    }
+
+    // After what runs there now, the connection is dropped and the thread ends on its own.
+    void retire()
+    {
+        if (retired_)
+            return;
+        retired_ = true;
+        QMetaObject::invokeMethod(
+            context_,
+            [state = state_] {
+                if (QSqlDatabase::contains(state->name)) {
+                    {
+                        QSqlDatabase db = QSqlDatabase::database(state->name, false);
+                        if (db.isOpen()) {
+                            db.rollback();  // nothing was written: the read transaction just ends
+                            db.close();
+                        }
+                    }
+                    QSqlDatabase::removeDatabase(state->name);
+                }
+                state->open = false;
+                QThread::currentThread()->quit();
+            },
+            Qt::QueuedConnection);
+        retiredThreads().removeAll(nullptr);
+        retiredThreads() << QPointer<QThread>(thread_);
+    }
+
+    // Retires the thread and waits a moment for it to end.
+    void close(int ms)
+    {
+        QPointer<QThread> t(thread_);
+        retire();
+        if (t)
+            t->wait(QDeadlineTimer(ms));
+    }
+
+private:
+    std::shared_ptr<ConnectionState> state_;
+    QThread* thread_ = nullptr;
+    QObject* context_ = nullptr;
+    bool retired_ = false;
+};
 
 ReferenceAddress ReferenceAddress::fromSettings()
 {
@@ -46,15 +170,23 @@ ReferenceAddress ReferenceAddress::fromSettings()
     a.database = desktop::Settings::value(QStringLiteral("reference/database")).toString().trimmed();
     a.user = desktop::Settings::value(QStringLiteral("reference/user")).toString();
     a.password = desktop::Settings::value(QStringLiteral("reference/password")).toString();
+    const int timeout = desktop::Settings::value(QStringLiteral("reference/timeout")).toInt();
+    if (timeout > 0)
+        a.timeoutSeconds = timeout;
     return a;
 }
 
-ReferenceError::ReferenceError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+QString ReferenceAddress::server() const
+{
+    return host + QLatin1Char(':') + QString::number(port);
+}
 
-ReferenceDatabase::ReferenceDatabase(const ReferenceAddress& address)
-    : address_(address), connection_(QStringLiteral("vv_reference_%1").arg(connections.fetchAndAddRelaxed(1)))
+ReferenceError::ReferenceError(const QString& text, bool cancelled)
+    : std::runtime_error(text.toStdString()), text_(text), cancelled_(cancelled)
 {
 }
+
+ReferenceDatabase::ReferenceDatabase(const ReferenceAddress& address) : address_(address) {}
 
 ReferenceDatabase::~ReferenceDatabase()
 {
@@ -63,7 +195,7 @@ ReferenceDatabase::~ReferenceDatabase()
 
 bool ReferenceDatabase::connected() const
 {
-    return QSqlDatabase::contains(connection_) && QSqlDatabase::database(connection_, false).isOpen();
+    return link_ && link_->state()->open;
 }
 
 void ReferenceDatabase::connect()
@@ -78,50 +210,96 @@ void ReferenceDatabase::connect()
         throw ReferenceError(QStringLiteral("Configuração ausente: ") + QLatin1String(missing));
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE")))
         throw ReferenceError(QStringLiteral("O acesso ao Firebird (driver QIBASE) não está instalado"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connection_);
-        db.setHostName(address_.host);
-        db.setPort(address_.port);
-        db.setDatabaseName(address_.database);
-        db.setUserName(address_.user);
-        db.setPassword(address_.password);
+    disconnect();  // a connection that broke meanwhile goes with its thread
+
+    auto link = std::make_shared<Link>();
+    const ReferenceAddress address = address_;
+    const std::shared_ptr<JobEnd> end = link->post([address, state = link->state()]() -> QString {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), state->name);
+        db.setHostName(address.host);
+        db.setPort(address.port);
+        db.setDatabaseName(address.database);
+        db.setUserName(address.user);
+        db.setPassword(address.password);
         if (!db.open()) {
             const QString text = engineText(db.lastError());
             db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connection_);
-            throw ReferenceError(text);
+            QSqlDatabase::removeDatabase(state->name);
+            return text;
         }
         if (!db.transaction()) {
             const QString text = engineText(db.lastError());
             db.close();
             db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connection_);
-            throw ReferenceError(text);
+            QSqlDatabase::removeDatabase(state->name);
+            return text;
         }
+        state->open = true;
+        return {};
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 limit = qint64(std::max(address_.timeoutSeconds, 1)) * 1000;
+    const bool waited = desktop::outside().waitFor(
+        QStringLiteral("Conectando ao servidor de referência %1...").arg(address_.server()),
+        [&] { return end->ended || clock.elapsed() >= limit; });
+    if (end->ended) {
+        if (!end->failure.isEmpty())
+            throw ReferenceError(QStringLiteral("Não foi possível conectar ao servidor de referência %1: %2")
+                                     .arg(address_.server(), end->failure));
+        link_ = link;
+        return;
     }
+    // Given up: the attempt ends by itself on its thread, which drops whatever it made.
+    link->retire();
+    if (!waited)
+        throw ReferenceError(
+            QStringLiteral("A conexão com o servidor de referência %1 foi cancelada.").arg(address_.server()), true);
+    throw ReferenceError(QStringLiteral("O servidor de referência %1 não respondeu em %2 segundos "
+                                        "(configuração reference/timeout).")
+                             .arg(address_.server())
+                             .arg(std::max(address_.timeoutSeconds, 1)));
 }
 
 void ReferenceDatabase::disconnect()
 {
-    if (!QSqlDatabase::contains(connection_))
+    if (!link_)
         return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(connection_, false);
-        if (db.isOpen()) {
-            db.rollback();  // nothing was written: the read transaction just ends
-            db.close();
-        }
+    link_->close(2000);
+    link_.reset();
+}
+
+void ReferenceDatabase::run(const QString& waiting, const std::function<QString()>& job)
+{
+    const std::shared_ptr<JobEnd> end = link_->post(job);
+    const bool waited = desktop::outside().waitFor(waiting, [&] { return end->ended.load(); });
+    if (!end->ended) {
+        // The operator gave up: the read ends by itself there, and the connection with it.
+        link_->retire();
+        link_.reset();
+        (void)waited;
+        throw ReferenceError(
+            QStringLiteral("A leitura do servidor de referência %1 foi cancelada.").arg(address_.server()), true);
     }
-    QSqlDatabase::removeDatabase(connection_);
+    if (!end->failure.isEmpty())
+        throw ReferenceError(end->failure);
 }
 
 int ReferenceDatabase::count(const QString& table)
 {
     connect();
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + plainName(table)) || !q.next())
-        throw ReferenceError(engineText(q.lastError()));
-    return q.value(0).toInt();
+    const QString statement = QStringLiteral("SELECT COUNT(*) FROM ") + plainName(table);
+    auto result = std::make_shared<int>(0);
+    run(QStringLiteral("Lendo %1 do servidor de referência %2...").arg(table, address_.server()),
+        [statement, result, state = link_->state()]() -> QString {
+            QSqlQuery q(QSqlDatabase::database(state->name, false));
+            if (!q.exec(statement) || !q.next())
+                return engineText(q.lastError());
+            *result = q.value(0).toInt();
+            return {};
+        });
+    return *result;
 }
 
 void ReferenceDatabase::forEachRow(const QString& table, const QStringList& columns,
@@ -131,20 +309,28 @@ void ReferenceDatabase::forEachRow(const QString& table, const QStringList& colu
     QStringList names;
     for (const QString& c : columns)
         names << plainName(c);
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                plainName(table)))
-        throw ReferenceError(engineText(q.lastError()));
-    QStringList values;
-    while (q.next()) {
-        values.clear();
-        for (int i = 0; i < names.size(); ++i)
-            values << (q.isNull(i) ? QString() : q.value(i).toString());
+    const QString statement = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                              plainName(table);
+    auto rows = std::make_shared<QList<QStringList>>();
+    run(QStringLiteral("Lendo %1 do servidor de referência %2...").arg(table, address_.server()),
+        [statement, width = names.size(), rows, state = link_->state()]() -> QString {
+            QSqlQuery q(QSqlDatabase::database(state->name, false));
+            q.setForwardOnly(true);
+            if (!q.exec(statement))
+                return engineText(q.lastError());
+            while (q.next()) {
+                QStringList values;
+                values.reserve(width);
+                for (int i = 0; i < width; ++i)
+                    values << (q.isNull(i) ? QString() : q.value(i).toString());
+                *rows << values;
+            }
+            if (q.lastError().isValid())
+                return engineText(q.lastError());
+            return {};
+        });
+    for (const QStringList& values : std::as_const(*rows))
         row(values);
-    }
-    if (q.lastError().isValid())
-        throw ReferenceError(engineText(q.lastError()));
 }
 
 }  // namespace common

@@ -590,17 +590,17 @@ BoletoAction itauBoleto(const BillRecord& bill, const QDate& today)
 QString runBoletoAction(const BoletoAction& action)
 {
     desktop::Outside& out = desktop::outside();
+    // The doors' own text (which program, and why) is handed back to be told.
+    QString error;
     if (!action.program.isEmpty()) {
-        QString error;
-        if (!out.start(action.program, action.arguments, QString(), &error))
-            return error.isEmpty() ? QStringLiteral("Não foi possível executar ") + action.program : error;
-        return {};
+        out.start(action.program, action.arguments, QString(), &error);
+        return error;
     }
     if (!action.clipboard.isEmpty())
         out.setClipboardText(action.clipboard);
-    if (!action.url.isEmpty() && !out.openUrl(action.url, action.maximised))
-        return QStringLiteral("Não foi possível abrir ") + action.url.toString();
-    return {};
+    if (!action.url.isEmpty())
+        out.openUrl(action.url, action.maximised, &error);
+    return error;
 }
 
 }  // namespace consult

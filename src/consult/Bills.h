@@ -204,7 +204,8 @@ inline bool offersBankPages(int fatModNf) { return fatModNf == 78; }
 BoletoAction banrisulBoleto(const BillRecord& bill);
 BoletoAction bbBoleto(const BillRecord& bill, const QString& programDir);
 BoletoAction itauBoleto(const BillRecord& bill, const QDate& today);
-// Carries out an action through the desktop's doors; the system's words when it failed.
+// Carries out an action through the desktop's doors; when it failed, the operator's text
+// (the program or address, and why), for the caller to tell; empty when it went.
 QString runBoletoAction(const BoletoAction& action);
 
 }  // namespace consult

@@ -164,6 +164,41 @@ std::array<QString, kMarkTargetCount> markValues(const CardValues& card)
     return v;
 }
 
+QString markTargetName(MarkTarget target)
+{
+    static const char* const names[kMarkTargetCount] = {
+        "CNPJ", "Nome", "Endereço", "Número", "Complemento", "Bairro", "Cep", "Cidade", "UF"};
+    return target >= 0 && target < kMarkTargetCount ? QString::fromUtf8(names[target]) : QString();
+}
+
+MarkFill fitToBoxes(const std::array<QString, kMarkTargetCount>& values,
+                    const std::array<int, kMarkTargetCount>& widths)
+{
+    MarkFill fill;
+    for (int i = 0; i < kMarkTargetCount; ++i) {
+        const QString& given = values[i];
+        const int width = widths[i];
+        if (width > 0 && given.size() > width) {
+            fill.values[i] = given.left(width);
+            fill.cuts << MarkCut{static_cast<MarkTarget>(i), width, given, fill.values[i]};
+        } else {
+            fill.values[i] = given;
+        }
+    }
+    return fill;
+}
+
+QString cutsMessage(const QList<MarkCut>& cuts)
+{
+    if (cuts.isEmpty())
+        return {};
+    QStringList lines{QStringLiteral("Dados maiores que os campos do cliente foram cortados:")};
+    for (const MarkCut& c : cuts)
+        lines << QStringLiteral("%1 (%2 caracteres): ficou \"%3\"")
+                     .arg(markTargetName(c.target), QString::number(c.width), c.kept);
+    return lines.join(QLatin1Char('\n'));
+}
+
 bool isRequestPage(const QUrl& url)
 {
     return url.toString().contains(QLatin1String(kRequestPageName), Qt::CaseInsensitive);

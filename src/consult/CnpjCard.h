@@ -68,6 +68,28 @@ enum MarkTarget { MarkCnpj, MarkNome, MarkRua, MarkNumero, MarkComplemento, Mark
 // The CNPJ without ".", "-" and "/"; the number's digits only; the postal code without
 // "." and "-"; the other texts as the card gives them.
 std::array<QString, kMarkTargetCount> markValues(const CardValues& card);
+// Each box's name as the operator knows it, in MarkTarget order.
+QString markTargetName(MarkTarget target);
+
+// A value longer than its box (the register keeps each field to a width): the box, the
+// value as given and what the box keeps of it.
+struct MarkCut {
+    MarkTarget target;
+    int width = 0;
+    QString given;
+    QString kept;
+};
+struct MarkFill {
+    std::array<QString, kMarkTargetCount> values;  // as the boxes keep them
+    QList<MarkCut> cuts;                          // in MarkTarget order
+};
+// The values cut to their boxes' widths (0 or less: the box takes any length), each cut
+// noted.
+MarkFill fitToBoxes(const std::array<QString, kMarkTargetCount>& values,
+                    const std::array<int, kMarkTargetCount>& widths);
+// What the operator is told of the values cut: one line per box, its name, its width and
+// what it kept.
+QString cutsMessage(const QList<MarkCut>& cuts);
 
 // The page addresses and the names that tell the request page and the card apart.
 inline constexpr const char* kRequestPageName = "Cnpjreva_Solicitacao2.asp";

@@ -156,6 +156,8 @@ ImportCounts importReferenceLists(const std::shared_ptr<store::Database>& compan
             if (t->isOpen() && common::entering(*t))
                 t->cancel();
         counts.failure = reasonOf(e);
+        const auto* reference = dynamic_cast<const common::ReferenceError*>(&e);
+        counts.cancelled = reference && reference->cancelled();
         if (writing)
             ++counts.naoGravados;
     }

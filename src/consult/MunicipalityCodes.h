@@ -37,6 +37,7 @@ struct ImportCounts {
     int estados = 0;      // UF.DB rows written and kept
     int naoGravados = 0;  // rows written but not kept: one whose write failed, those of a commit that failed
     QString failure;      // why the import stopped (the engine's words); empty when it went to its end
+    bool cancelled = false;  // it stopped because the operator gave up waiting on the reference server
 };
 
 // Copies ZLV_MUNICIPIOS into MUNIC.DB (a municipality found by its code is changed, any
@@ -45,7 +46,8 @@ struct ImportCounts {
 // columns' widths. Local rows the reference lacks stay. Rows are committed many at a time
 // and before the operator is asked anything (a row held by another workstation brings the
 // lock dialog; let go, it is left as it is). A failure (the server, the store) stops the
-// import: the rows written before it stay, and the counts say which were kept.
+// import: the rows written before it stay, and the counts say which were kept. So does the
+// operator giving up while the server is awaited (`cancelled`).
 ImportCounts importReferenceLists(const std::shared_ptr<store::Database>& company,
                                   common::ReferenceDatabase& reference, CorrectionProgress& progress);
 // What the operator is told of an import that stopped: the engine's words alone when it

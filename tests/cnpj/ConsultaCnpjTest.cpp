@@ -71,6 +71,10 @@ const Firm kFirms[] = {
      "90.010-150", "CENTRO HISTORICO", "PORTO ALEGRE", "RS"},
     {"11222333000181", "11.222.333/0001-81", "MARIA SILVA MODAS ME", "AV BRASIL", "S/N KM 3", "", "01.001-000",
      "SE", "SAO PAULO", "SP"},
+    // Name, street and district longer than the register keeps them (40, 40, 20).
+    {"33444555000190", "33.444.555/0001-90", "DISTRIBUIDORA DE PRODUTOS ALIMENTICIOS DO VALE DO TAQUARI LTDA",
+     "AVENIDA PRESIDENTE GETULIO DORNELLES VARGAS", "1500", "", "95.900-000", "DISTRITO INDUSTRIAL NORTE", "LAJEADO",
+     "RS"},
 };
 
 // The registration card as the office prints it: each label over its value, the street
@@ -101,11 +105,17 @@ QByteArray cardPage(const Firm& f)
         .toUtf8();
 }
 
+// An office that answers every request, the sent form's included, with the request page
+// again (its form sent to the request page itself).
+const QString kLoopPath = QStringLiteral("/outra/PessoaJuridica/CNPJ/cnpjreva/Cnpjreva_Solicitacao2.asp");
+
 // The office's pages and a JSON service answering for the firms above.
 LocalHttpServer::Response answer(const LocalHttpServer::Request& rq)
 {
     LocalHttpServer::Response r;
-    if (rq.path == kRequestPath) {
+    if (rq.path == kLoopPath) {
+        r.body = requestPage().replace("Cnpjreva_Comprovante.asp", "Cnpjreva_Solicitacao2.asp");
+    } else if (rq.path == kRequestPath) {
         r.body = requestPage();
     } else if (rq.path == kCardPath) {
         const QString cnpj = rq.formValue(QStringLiteral("cnpj"));
@@ -146,6 +156,22 @@ int postsWithIn(const LocalHttpServer& server, const QString& cnpj)
 bool waitFor(const std::function<bool()>& condition, int ms = kPageWait)
 {
     return QTest::qWaitFor(condition, ms);
+}
+
+// The CNPJ box of the page the window shows (empty while the page has none).
+QString cnpjInPage(TfoConsultaCnpj* w)
+{
+    QString value;
+    bool answered = false;
+    w->WebBrowser1->page()->runJavaScript(
+        QStringLiteral("(function () { var f = document.forms[0]; return f && f.elements['cnpj'] ? "
+                       "f.elements['cnpj'].value : ''; })()"),
+        [&](const QVariant& v) {
+            value = v.toString();
+            answered = true;
+        });
+    QTest::qWaitFor([&] { return answered; }, 5000);
+    return value;
 }
 
 class ConsultaCnpjWindow : public ::testing::Test {
@@ -226,8 +252,8 @@ TEST_F(ConsultaCnpjWindow, RequestCardAndMarkingIntoTheClient)
     EXPECT_FALSE(server.requestsTo(kRequestPath).isEmpty());
 }
 
-// Back on the request page after the card, the CNPJ goes in again by itself; "Preencher"
-// notes each form element in "Dados".
+// Back on the request page after the card, the CNPJ goes in again by itself but is not
+// sent until "Preencher" is pressed; "Preencher" notes each form element in "Dados".
 TEST_F(ConsultaCnpjWindow, ReturningToTheRequestPageFillsTheCnpjAgain)
 {
     desktop::queueModalHandler([&](QDialog& d) {
@@ -236,8 +262,12 @@ TEST_F(ConsultaCnpjWindow, ReturningToTheRequestPageFillsTheCnpjAgain)
         EXPECT_EQ(postsWith(QStringLiteral("11222333000181")), 1);
         // "Voltar" on the card.
         w->WebBrowser1->page()->runJavaScript(QStringLiteral("document.getElementById('voltar').click()"));
-        EXPECT_TRUE(waitFor([&] { return postsWith(QStringLiteral("11222333000181")) == 2; }));
+        EXPECT_TRUE(waitFor([&] { return cnpjInPage(w) == QStringLiteral("11222333000181"); }));
         EXPECT_GE(server.requestsTo(kRequestPath).size(), 2);
+        QTest::qWait(1000);
+        EXPECT_EQ(postsWith(QStringLiteral("11222333000181")), 1);
+        w->BtnPreencher->click();
+        EXPECT_TRUE(waitFor([&] { return postsWith(QStringLiteral("11222333000181")) == 2; }));
         // The notes of the request page's form (read before the CNPJ went in).
         w->MemoDados->clear();
         w->WebBrowser1->setHtml(QString::fromUtf8(requestPage()).replace(QLatin1String("submit1"), QLatin1String("x")),
@@ -250,6 +280,44 @@ TEST_F(ConsultaCnpjWindow, ReturningToTheRequestPageFillsTheCnpjAgain)
     consult::ConsultaCnpj(QStringLiteral("11222333000181"), false, targets);
     // Closed without marking: the caller's boxes are untouched.
     EXPECT_EQ(boxTexts().join(QString()), QString());
+}
+
+// An office that answers the sent form with the request page again gets one submission
+// per press: the page "Acessar" brings (the window's opening, then the button) is sent
+// once by itself, "Preencher" sends once; the pages that come back get the CNPJ only.
+TEST_F(ConsultaCnpjWindow, EachPressSendsTheFormOnceWhenTheOfficeAnswersWithTheRequestPage)
+{
+    desktop::Settings::setValue(QStringLiteral("cnpj/consultaUrl"), server.base() + kLoopPath);
+    TfoConsultaCnpj w;
+    w.EdCnpj->setText(QStringLiteral("12345678000195"));
+    QSignalSpy shown(&w, &TfoConsultaCnpj::pageShown);
+    auto posts = [&] {
+        int n = 0;
+        for (const auto& rq : server.requestsTo(kLoopPath))
+            n += rq.method == "POST" && rq.formValue(QStringLiteral("cnpj")) == QStringLiteral("12345678000195");
+        return n;
+    };
+    const struct {
+        const char* press;
+        std::function<void()> act;
+    } presses[] = {
+        {"opening", [&] { w.show(); }},
+        {"Preencher", [&] { w.BtnPreencher->click(); }},
+        {"Acessar", [&] { w.BtnAcessar->click(); }},
+    };
+    int sent = 0;
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.press);
+        const int pages = shown.count();
+        p.act();
+        ++sent;
+        // Sent, and the office's answer (the request page again) shown.
+        ASSERT_TRUE(waitFor([&] { return posts() >= sent && shown.count() > pages; }))
+            << "posts " << posts() << ", pages " << shown.count() - pages;
+        EXPECT_TRUE(waitFor([&] { return cnpjInPage(&w) == QStringLiteral("12345678000195"); }));
+        QTest::qWait(1500);
+        EXPECT_EQ(posts(), sent);
+    }
 }
 
 TEST_F(ConsultaCnpjWindow, OnlyFourteenCharactersOpenIt)
@@ -363,6 +431,57 @@ TEST_F(RegisterCnpjButton, MarksTheCardIntoTheClientBeingChanged)
     // The second CPF/CNPJ box, on "Dados Complementares", follows.
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("EdCGC2"))->text(), QStringLiteral("11222333000181"));
     w->BtnCancelarClick();
+}
+
+// A name, street or district longer than the register's boxes, from the card or from the
+// service: each box keeps its beginning and the operator is told which were cut and what
+// they kept.
+TEST_F(RegisterCnpjButton, ValuesLongerThanTheClientsBoxesAreCutAndTold)
+{
+    desktop::Settings::setValue(QStringLiteral("cnpj/servicoUrl"), server.base() + QStringLiteral("/api/cnpj/{cnpj}"));
+    const QString told = QStringLiteral(
+        "Dados maiores que os campos do cliente foram cortados:\n"
+        "Nome (40 caracteres): ficou \"DISTRIBUIDORA DE PRODUTOS ALIMENTICIOS D\"\n"
+        "Endereço (40 caracteres): ficou \"AVENIDA PRESIDENTE GETULIO DORNELLES VAR\"\n"
+        "Bairro (20 caracteres): ficou \"DISTRITO INDUSTRIAL \"");
+    const struct {
+        const char* source;
+        bool service;
+    } sources[] = {{"the card", false}, {"the service", true}};
+    clifor::TFoCadastroCliFor* w = open();
+    for (const auto& c : sources) {
+        SCOPED_TRACE(c.source);
+        select(w, 10);
+        w->BtnAlterarClick();
+        ASSERT_EQ(w->state(), clifor::TFoCadastroCliFor::State::Alter);
+        qobject_cast<QLineEdit*>(w->fieldControl(QStringLiteral("CGC")))->setText(QStringLiteral("33444555000190"));
+        desktop::queueModalHandler([&](QDialog& d) {
+            auto* consult = qobject_cast<TfoConsultaCnpj*>(&d);
+            if (c.service) {
+                EXPECT_TRUE(waitFor([&] { return !consult->field(CardField::Nome)->text().isEmpty(); }));
+                for (const consult::CardFieldInfo& info : consult::cardFields())
+                    consult->field(info.field)->clear();
+                QSignalSpy done(consult, &TfoConsultaCnpj::serviceDone);
+                consult->BtnServico->click();
+                EXPECT_TRUE(done.wait(15000));
+            } else {
+                EXPECT_TRUE(waitFor([&] { return !consult->field(CardField::Nome)->text().isEmpty(); }));
+            }
+            EXPECT_EQ(consult->field(CardField::Nome)->text(),
+                      QStringLiteral("DISTRIBUIDORA DE PRODUTOS ALIMENTICIOS DO VALE DO TAQUARI LTDA"));
+            dialogs.expectDlg(told, desktop::MsgKind::Warning, desktop::Answer::Ok);
+            consult->BtnMarcar->click();
+            return int(QDialog::Accepted);
+        });
+        w->BtnConsultaCnpj->click();
+        EXPECT_TRUE(dialogs.allUsed());
+        EXPECT_EQ(w->fieldText(QStringLiteral("NOME")), QStringLiteral("DISTRIBUIDORA DE PRODUTOS ALIMENTICIOS D"));
+        EXPECT_EQ(w->fieldText(QStringLiteral("ENDERECO")), QStringLiteral("AVENIDA PRESIDENTE GETULIO DORNELLES VAR"));
+        EXPECT_EQ(w->fieldText(QStringLiteral("BAIRRO")), QStringLiteral("DISTRITO INDUSTRIAL "));
+        EXPECT_EQ(w->fieldText(QStringLiteral("CIDADE")), QStringLiteral("LAJEADO"));
+        EXPECT_EQ(w->fieldText(QStringLiteral("COD_CEPEND")), QStringLiteral("95900000"));
+        w->BtnCancelarClick();
+    }
 }
 
 TEST_F(RegisterCnpjButton, APersonsNumberOpensNothingButIsCopied)

@@ -8,7 +8,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTcpServer>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "common/OutsidePrograms.h"
 #include "common/Permissions.h"
@@ -16,6 +25,8 @@
 #include "desktop/Outside.h"
 #include "desktop/Paths.h"
 #include "desktop/ScriptedDialogs.h"
+#include "desktop/ui/DesktopOutside.h"
+#include "desktop/ui/QtDialogs.h"
 #include "shell/LoginContext.h"
 #include "store/Database.h"
 #include "store/Query.h"
@@ -91,14 +102,54 @@ TEST_F(OutsideProgram, ExecutaEEsperaReturnsOnlyWhenTheProgramEndedHavingRunInIt
     }
 }
 
-TEST_F(OutsideProgram, ExecutaEEsperaIsFalseAtOnceAndSilentWhenNothingStarts)
+// The routines of this library that start a program, each with a program that is not there
+// and with a file that may not be run: false (nothing started) and the operator told which
+// program and why.
+TEST_F(OutsideProgram, AProgramThatDoesNotStartIsToldWithWhichAndWhyInEveryRoutine)
 {
-    EXPECT_FALSE(common::ExecutaEEspera(programDir + "/nao-existe", "1 2", 1));
-    QFile plain(programDir + "/texto.txt");
+    const QString suite = desktop::Paths::suiteDir();
+    ASSERT_TRUE(QDir().mkpath(suite));
+    ASSERT_TRUE(QDir().mkpath(desktop::Paths::programDir()));
+    desktop::Settings::setValue("sintegra/RS", "http://127.0.0.1:9");
+    QFile plain(suite + "/texto.txt");
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("nada a executar\n");
     plain.close();
-    EXPECT_FALSE(common::ExecutaEEspera(plain.fileName(), "", 1));
-    EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("; ").toStdString();
+    const struct {
+        const char* what;
+        QString program;
+        QString told;
+    } programs[] = {
+        {"missing", suite + "/nao-existe", "O programa \"" + suite + "/nao-existe\" não foi encontrado."},
+        {"not executable", plain.fileName(),
+         "O programa \"" + plain.fileName() + "\" não é executável (sem permissão de execução)."},
+    };
+    const struct {
+        const char* routine;
+        std::function<bool(const QString& program)> run;
+    } routines[] = {
+        {"ExecutaEEspera", [](const QString& program) { return common::ExecutaEEspera(program, "1 2", 1); }},
+        {"ConsultaBureau",
+         [](const QString& program) {
+             desktop::Settings::setValue("outside/bureauProgram", QFileInfo(program).fileName());
+             return common::ConsultaBureau(7, 1);
+         }},
+        {"PaginaSintegra with a browser",
+         [](const QString& program) {
+             desktop::Settings::setValue("outside/browser", program);
+             common::PaginaSintegra("RS");
+             return false;
+         }},
+    };
+    for (const auto& r : routines) {
+        for (const auto& p : programs) {
+            SCOPED_TRACE(std::string(r.routine) + ", " + p.what);
+            dialogs.expectDlg(p.told, MsgKind::Error, Answer::Ok);
+            EXPECT_FALSE(r.run(p.program));
+            EXPECT_TRUE(dialogs.allUsed());
+        }
+    }
+    EXPECT_FALSE(QFile::exists(outFile));
 }
 
 TEST_F(OutsideProgram, TheBureauProgramOfTheSuiteFolderStartsWithBranchAndClientWithoutBeingWaitedFor)
@@ -127,19 +178,26 @@ TEST_F(OutsideProgram, TheBureauProgramOfTheSuiteFolderStartsWithBranchAndClient
 
 TEST_F(OutsideProgram, TheBureauProgramMissingOrRefusedStartsNothing)
 {
-    desktop::ScriptedOutside outside;
-    const struct {
-        const char* setting;  // the program's name; "" for none
-        bool there;           // whether the suite folder holds it
-    } missing[] = {{"", false}, {"ConsultaBureau", false}, {"outro/ConsultaBureau", false}};
+    // Not set: the suite's words; set but not there: the program's path (a folder in the
+    // name is taken under the suite folder).
     ASSERT_TRUE(QDir().mkpath(desktop::Paths::suiteDir()));
+    const QString suite = desktop::Paths::suiteDir();
+    const struct {
+        const char* setting;
+        QString told;
+    } missing[] = {
+        {"", "Aplicativo não localizado..."},
+        {"ConsultaBureau", "O programa \"" + suite + "/ConsultaBureau\" não foi encontrado."},
+        {"outro/ConsultaBureau", "O programa \"" + suite + "/outro/ConsultaBureau\" não foi encontrado."},
+    };
     for (const auto& c : missing) {
         SCOPED_TRACE(c.setting);
         desktop::Settings::setValue("outside/bureauProgram", c.setting);
-        dialogs.expectDlg("Aplicativo não localizado...", MsgKind::Error, Answer::Ok);
+        dialogs.expectDlg(c.told, MsgKind::Error, Answer::Ok);
         EXPECT_FALSE(common::ConsultaBureau(7, 1));
     }
-    EXPECT_TRUE(outside.calls().isEmpty());
+    EXPECT_TRUE(dialogs.allUsed());
+    desktop::ScriptedOutside outside;
 
     // Launched by the suite with permission control, an operator without the permission
     // is told so and nothing starts.
@@ -369,6 +427,152 @@ TEST_F(CountryUpdate, WhileTheOperatorWaitsOnALockOtherWorkstationsSaveTheCountr
     EXPECT_EQ(peer, QStringList({"LOCKED", "POSTED", "RELEASED"}));
     EXPECT_TRUE(answers.allUsed());
     EXPECT_EQ(countries(), (QStringList{"0639=ARGENTINA", "1058=BRASIL-PEER", "2496=JAPÃO", "5860=PARAGUAI"}));
+}
+
+// After a connection given up on a server that did not answer, the reference server is
+// reached again at once: the attempt left behind holds nothing up.
+TEST_F(CountryUpdate, AfterAWaitGivenUpTheServerIsReachedAgain)
+{
+    QTcpServer silent;  // the system accepts the connection; nothing is ever written back
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    desktop::Settings::setValue("reference/port", silent.serverPort());
+    desktop::Settings::setValue("reference/timeout", 30);
+    desktop::ScriptedOutside outside;
+    outside.setGivesUpAfter(300);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(common::AtualizaPaises());
+    EXPECT_LT(clock.elapsed(), 5000);
+
+    desktop::Settings::setValue("reference/port", 0);
+    outside.setGivesUpAfter(-1);
+    dialogs.expectDlg("Ok, procedimento concluído! Paises Adicionados: 2 Paises Atualizados: 1", MsgKind::Information,
+                      Answer::Ok);
+    EXPECT_TRUE(common::AtualizaPaises());
+    EXPECT_TRUE(dialogs.allUsed());
+}
+
+// ---- a reference server that is not there, or does not answer ----
+
+// The client library alone (no server needed): an address where nothing listens, and a
+// listener that takes the connection and never answers, as the register's "A" meets them.
+class ReferenceConnection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QSqlDatabase::isDriverAvailable("QIBASE"))
+            GTEST_SKIP() << "no Firebird client (libqt6sql6-ibase)";
+        const QString dir = home.file("dados/EMP01");
+        store::Aliases::set("ZELVAR", dir);
+        company = store::Database::open(dir);
+        store::TableDef paises;
+        paises.fileName = QStringLiteral("PAISES.DB");
+        paises.fields = {{"CODIGO", store::FieldType::Text, 4}, {"NOME", store::FieldType::Text, 60}};
+        paises.primaryKey = {"CODIGO"};
+        company->createTable(paises);
+        ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+        QTcpServer probe;  // a port of this machine where nothing listens once it is closed
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+        probe.close();
+        desktop::Settings::setValue("reference/host", "127.0.0.1");
+        desktop::Settings::setValue("reference/database", "/srv/firebird/referencia.fdb");
+        desktop::Settings::setValue("reference/user", "SYSDBA");
+        desktop::Settings::setValue("reference/password", "masterkey");
+        desktop::clearModalHandlers();
+        desktop::clearUnexpectedModals();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(desktop::pendingModalHandlers(), 0);
+        EXPECT_TRUE(desktop::unexpectedModals().isEmpty()) << desktop::unexpectedModals().join(", ").toStdString();
+        store::Aliases::clear();
+    }
+    int rows()
+    {
+        store::Query q(company, "SELECT COUNT(*) FROM paises");
+        q.exec();
+        return q.value(0).toInt();
+    }
+
+    testsupport::TempHome home;
+    desktop::ScriptedDialogs dialogs;
+    std::shared_ptr<store::Database> company;
+    QTcpServer silent;  // the system accepts the connection; nothing is ever written back
+    quint16 closedPort = 0;
+};
+
+TEST_F(ReferenceConnection, AServerThatRefusesOrDoesNotAnswerIsGivenUpWithinTheTimeoutAndNamed)
+{
+    desktop::Settings::setValue("reference/timeout", 2);
+    const QString refused = QStringLiteral("127.0.0.1:%1").arg(closedPort);
+    const QString mute = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    const struct {
+        const char* what;
+        quint16 port;
+        qint64 atLeastMs, atMostMs;
+        QString told;  // exactly, or the part before the engine's words
+        bool engineWords;
+    } cases[] = {
+        {"nothing listens", closedPort, 0, 1500, "Não foi possível conectar ao servidor de referência " + refused + ": ",
+         true},
+        {"listens and never answers", silent.serverPort(), 2000, 4500,
+         "O servidor de referência " + mute + " não respondeu em 2 segundos (configuração reference/timeout).", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        desktop::Settings::setValue("reference/port", c.port);
+        // The program's own events go on meanwhile.
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(50);
+        dialogs.expectDlg({}, MsgKind::Error, Answer::Ok);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(common::AtualizaPaises());
+        const qint64 took = clock.elapsed();
+        EXPECT_GE(took, c.atLeastMs);
+        EXPECT_LE(took, c.atMostMs);
+        if (c.atLeastMs > 0) {
+            EXPECT_GE(ticks, int(c.atLeastMs / 50 / 2));
+        }
+        ASSERT_FALSE(dialogs.texts().isEmpty());
+        const QString shown = dialogs.texts().last();
+        if (c.engineWords) {
+            EXPECT_TRUE(shown.startsWith(c.told)) << shown.toStdString();
+            EXPECT_GT(shown.size(), c.told.size()) << "the engine's words are missing";
+        } else {
+            EXPECT_EQ(shown, c.told);
+        }
+    }
+    EXPECT_TRUE(dialogs.allUsed());
+    EXPECT_EQ(rows(), 0);
+}
+
+// The desktop's doors show "Aguarde" with the server's name past a moment; "Cancelar" ends
+// the wait at once, and nothing more is said.
+TEST_F(ReferenceConnection, CancelarEndsTheWaitForAServerThatDoesNotAnswer)
+{
+    desktop::Settings::setValue("reference/port", silent.serverPort());
+    desktop::Settings::setValue("reference/timeout", 60);
+    desktop::DesktopOutside doors;
+    desktop::setOutside(&doors);
+    const std::shared_ptr<void> uninstall(nullptr, [](void*) { desktop::setOutside(nullptr); });
+    QString waitingFor;
+    desktop::queueModalHandler([&](QDialog& d) {
+        waitingFor = d.findChild<QLabel*>("LbAguarde")->text();
+        QTest::qWait(300);
+        d.findChild<QPushButton*>("BtnCancelar")->click();
+        return d.result();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(common::AtualizaPaises());
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(waitingFor, QStringLiteral("Conectando ao servidor de referência 127.0.0.1:%1...").arg(silent.serverPort()));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join("\n").toStdString();
+    EXPECT_EQ(rows(), 0);
 }
 
 }  // namespace

@@ -310,7 +310,8 @@ TEST_F(Recompute, BoletosTakeTheirAddressesAndCodesFromTheSettings)
 
     desktop::ScriptedOutside outside;
     outside.setStarts(false, "No such file or directory");
-    EXPECT_EQ(consult::runBoletoAction(bb), "No such file or directory");
+    EXPECT_EQ(consult::runBoletoAction(bb),
+              "O programa \"/opt/vv/boletobb\" não pôde ser iniciado: No such file or directory.");
     ASSERT_EQ(outside.calls().size(), 1);
     EXPECT_EQ(outside.calls()[0].arguments, bb.arguments);
 }

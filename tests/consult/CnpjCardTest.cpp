@@ -136,6 +136,59 @@ TEST(CnpjCard, WhatMarkingWritesIntoTheClient)
     }
 }
 
+// The register's boxes keep CNPJ 14, name 40, street 40, number 10, complement 20,
+// district 20, postal code 8, city 40 and state 2 characters: a longer value keeps its
+// beginning, and each cut is told with the box's name and what it kept.
+TEST(CnpjCard, ValuesLongerThanTheirBoxesAreCutAndNamed)
+{
+    const std::array<int, consult::kMarkTargetCount> widths{14, 40, 40, 10, 20, 20, 8, 40, 2};
+    const QString name40 = QStringLiteral("COMERCIO DE PECAS E ACESSORIOS AUTOMOTIV");
+    const struct {
+        const char* what;
+        consult::MarkTarget target;
+        QString given;
+        QString kept;  // empty: not cut
+    } cases[] = {
+        {"exactly the width", consult::MarkNome, name40, {}},
+        {"one past the width", consult::MarkNome, name40 + QStringLiteral("O"), name40},
+        {"accented letters count once", consult::MarkBairro, QStringLiteral("JARDIM SÃO JOÃO DA BOA VISTA"),
+         QStringLiteral("JARDIM SÃO JOÃO DA B")},
+        {"a two-letter state given whole", consult::MarkUf, QStringLiteral("RIO GRANDE DO SUL"), QStringLiteral("RI")},
+        {"empty", consult::MarkComplemento, QString(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::array<QString, consult::kMarkTargetCount> values;
+        values[c.target] = c.given;
+        const consult::MarkFill fill = consult::fitToBoxes(values, widths);
+        if (c.kept.isEmpty()) {
+            EXPECT_TRUE(fill.cuts.isEmpty());
+            EXPECT_EQ(fill.values[c.target], c.given);
+            continue;
+        }
+        EXPECT_EQ(fill.values[c.target], c.kept);
+        ASSERT_EQ(fill.cuts.size(), 1);
+        EXPECT_EQ(fill.cuts[0].target, c.target);
+        EXPECT_EQ(fill.cuts[0].given, c.given);
+        EXPECT_EQ(fill.cuts[0].kept, c.kept);
+    }
+
+    // Several at once, in the boxes' order; a box without a width takes any length.
+    std::array<QString, consult::kMarkTargetCount> values;
+    values[consult::MarkUf] = QStringLiteral("RS ");
+    values[consult::MarkNome] = name40 + QStringLiteral(" LTDA");
+    values[consult::MarkCidade] = QString(60, QLatin1Char('X'));
+    std::array<int, consult::kMarkTargetCount> open = widths;
+    open[consult::MarkCidade] = 0;
+    const consult::MarkFill fill = consult::fitToBoxes(values, open);
+    EXPECT_EQ(fill.values[consult::MarkCidade], values[consult::MarkCidade]);
+    EXPECT_EQ(consult::cutsMessage(fill.cuts),
+              QStringLiteral("Dados maiores que os campos do cliente foram cortados:\n"
+                             "Nome (40 caracteres): ficou \"COMERCIO DE PECAS E ACESSORIOS AUTOMOTIV\"\n"
+                             "UF (2 caracteres): ficou \"RS\""));
+    EXPECT_EQ(consult::cutsMessage({}), QString());
+}
+
 TEST(CnpjCard, PagesAreToldApartByName)
 {
     EXPECT_TRUE(consult::isRequestPage(QUrl("http://x/PessoaJuridica/CNPJ/cnpjreva/Cnpjreva_Solicitacao2.asp")));

@@ -6,15 +6,23 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QTcpServer>
 #include <QTest>
+#include <memory>
 
 #include "clifor/CliforFixture.h"
 #include "common/ReferenceDatabase.h"
 #include "consult/MunicipalityCodes.h"
 #include "consult/ui/AtualizaCodMunicipio.h"
+#include "desktop/Outside.h"
 #include "desktop/ScriptedDialogs.h"
+#include "desktop/ui/DesktopOutside.h"
 #include "desktop/ui/QtDialogs.h"
 #include "store/Query.h"
 #include "support/StatementFaults.h"
@@ -251,6 +259,70 @@ TEST_F(MunicipalityCodes, TheWindowTellsWhatARunThatFailedKeptAndStaysOpen)
     EXPECT_TRUE(w->BtnCorrigir->isEnabled());
     EXPECT_EQ(codes(1, 1), "4304606|");
     EXPECT_EQ(codes(1, 2), "|");
+}
+
+// While the reference server is awaited the window's program goes on, "Aguarde" names the
+// server with "Cancelar": given up, the window stays for another try and nothing is said;
+// a server that does not answer within the timeout is named.
+TEST_F(MunicipalityCodes, TheWindowWaitsForTheServerWithAWayOutAndNamesOneThatDoesNotAnswer)
+{
+    if (!QSqlDatabase::isDriverAvailable("QIBASE"))
+        GTEST_SKIP() << "no Firebird client (libqt6sql6-ibase)";
+    client(1, 1, {{"ESTADO", "RS"}, {"CIDADE", "Canoas"}});
+    QTcpServer silent;  // the system accepts the connection; nothing is ever written back
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const QString server = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    desktop::DesktopOutside doors;
+    desktop::setOutside(&doors);
+    const std::shared_ptr<void> uninstall(nullptr, [](void*) { desktop::setOutside(nullptr); });
+    const struct {
+        const char* what;
+        int timeout;
+        bool cancel;
+        QString told;  // empty: nothing
+    } cases[] = {
+        {"Cancelar", 60, true, {}},
+        {"no answer", 2, false,
+         "O servidor de referência " + server + " não respondeu em 2 segundos (configuração reference/timeout)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        common::ReferenceAddress address;
+        address.host = "127.0.0.1";
+        address.port = silent.serverPort();
+        address.database = "/srv/firebird/referencia.fdb";
+        address.user = "SYSDBA";
+        address.timeoutSeconds = c.timeout;
+        std::unique_ptr<consult::TfoAtualizaCodMunicipio> w(new consult::TfoAtualizaCodMunicipio(company, address));
+        w->show();
+        w->CbImportar->setChecked(true);
+        QString waitingFor;
+        bool disabledMeanwhile = false;
+        desktop::queueModalHandler([&](QDialog& d) {
+            waitingFor = d.findChild<QLabel*>("LbAguarde")->text();
+            disabledMeanwhile = !w->BtnCorrigir->isEnabled();
+            if (c.cancel) {
+                QTest::qWait(200);
+                d.findChild<QPushButton*>("BtnCancelar")->click();
+            } else {
+                QTest::qWaitFor([&] { return !d.isVisible(); }, 10000);
+            }
+            return d.result();
+        });
+        if (!c.told.isEmpty())
+            dialogs.expectDlg(c.told, MsgKind::Error, Answer::Ok);
+        QElapsedTimer clock;
+        clock.start();
+        w->BtnCorrigir->click();
+        EXPECT_LT(clock.elapsed(), 8000);
+        EXPECT_EQ(waitingFor, "Conectando ao servidor de referência " + server + "...");
+        EXPECT_TRUE(disabledMeanwhile);
+        EXPECT_TRUE(dialogs.allUsed());
+        EXPECT_TRUE(w->isVisible());  // the operator may try again
+        EXPECT_TRUE(w->BtnCorrigir->isEnabled());
+        EXPECT_EQ(codes(1, 1), "|");
+    }
+    EXPECT_EQ(desktop::pendingModalHandlers(), 0);
 }
 
 // ---- the reference lists from the maker's server ----

@@ -97,6 +97,13 @@ void TfoAtualizaCodMunicipio::BtnCorrigirClick()
     try {
         if (CbImportar->isChecked()) {
             const ImportCounts imported = importReferenceLists(company_, reference_, progress);
+            // Given up by the operator before anything came in: the window stays, quietly.
+            if (imported.cancelled && imported.municipios + imported.estados + imported.naoGravados == 0) {
+                running_ = false;
+                BtnCorrigir->setEnabled(true);
+                CbImportar->setEnabled(true);
+                return;
+            }
             if (!imported.failure.isEmpty())
                 failure = importFailureText(imported);
         }

@@ -26,11 +26,12 @@ namespace consult {
 namespace {
 
 // The request page's forms, element by element: each element's name and value noted, the
-// one named "cnpj" given the CNPJ, the one valued "submit1" clicked. Gives the notes.
-QString fillScript(const QString& cnpj)
+// one named "cnpj" given the CNPJ, the one valued "submit1" clicked when `submit`. Gives
+// the notes.
+QString fillScript(const QString& cnpj, bool submit)
 {
     const QString quoted = QString::fromUtf8(QJsonDocument(QJsonArray{cnpj}).toJson(QJsonDocument::Compact));
-    return QStringLiteral(R"JS((function (cnpj) {
+    return QStringLiteral(R"JS((function (cnpj, submit) {
     var notes = [];
     for (var f = 0; f < document.forms.length; f++) {
         var elements = document.forms[f].elements;
@@ -40,13 +41,13 @@ QString fillScript(const QString& cnpj)
             notes.push((el.name || '') + ' >> ' + value);
             if (el.name === 'cnpj')
                 el.value = cnpj;
-            if (el.value === 'submit1' && typeof el.click === 'function')
+            if (submit && el.value === 'submit1' && typeof el.click === 'function')
                 el.click();
         }
     }
     return notes.join('\n');
-})(%1[0]))JS")
-        .arg(quoted);
+})(%1[0], %2))JS")
+        .arg(quoted, submit ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 const char* kTextScript = "document.body ? document.body.innerText : ''";
@@ -210,6 +211,9 @@ void TfoConsultaCnpj::BtnAcessarClick()
                                  .arg(QLatin1String(kRequestPageSetting)));
         return;
     }
+    // The request page this brings is sent once, by itself; if the office answers with the
+    // request page again, the CNPJ goes in but nothing more is sent until the operator asks.
+    submitOnLoad_ = true;
     WebBrowser1->load(url);
 }
 
@@ -225,8 +229,10 @@ void TfoConsultaCnpj::loadFinished(bool ok)
         return;
     LbCarregando->hide();
     const QUrl url = WebBrowser1->url();
-    if (ok && isRequestPage(url))
-        BtnPreencherClick();
+    if (ok && isRequestPage(url)) {
+        fill(submitOnLoad_);
+        submitOnLoad_ = false;
+    }
     if (ok && isCardPage(url))
         extract();
     QPointer<TfoConsultaCnpj> self(this);
@@ -240,8 +246,15 @@ void TfoConsultaCnpj::loadFinished(bool ok)
 
 void TfoConsultaCnpj::BtnPreencherClick()
 {
+    // The operator's press sends the form once.
+    submitOnLoad_ = false;
+    fill(true);
+}
+
+void TfoConsultaCnpj::fill(bool submit)
+{
     QPointer<TfoConsultaCnpj> self(this);
-    WebBrowser1->page()->runJavaScript(fillScript(EdCnpj->text()), [self](const QVariant& notes) {
+    WebBrowser1->page()->runJavaScript(fillScript(EdCnpj->text(), submit), [self](const QVariant& notes) {
         if (!self || self->closing_)
             return;
         const QString text = notes.toString();
@@ -274,10 +287,16 @@ void TfoConsultaCnpj::showCard(const CardValues& card)
 
 void TfoConsultaCnpj::BtnMarcarClick()
 {
-    const auto values = markValues(this->values());
+    // Each box keeps what fits its width; what was cut is told.
+    std::array<int, kMarkTargetCount> widths{};
+    for (int i = 0; i < kMarkTargetCount; ++i)
+        widths[i] = targets_[i] ? targets_[i]->maxLength() : 0;
+    const MarkFill fill = fitToBoxes(markValues(this->values()), widths);
     for (int i = 0; i < kMarkTargetCount; ++i)
         if (targets_[i])
-            targets_[i]->setText(values[i]);
+            targets_[i]->setText(fill.values[i]);
+    if (!fill.cuts.isEmpty())
+        desktop::dialogs().messageDlg(cutsMessage(fill.cuts), desktop::MsgKind::Warning, desktop::Buttons::Ok);
 }
 
 void TfoConsultaCnpj::BtnServicoClick()

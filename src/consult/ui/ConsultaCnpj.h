@@ -22,11 +22,13 @@ namespace consult {
 using CnpjTargets = std::array<QPointer<QLineEdit>, kMarkTargetCount>;
 
 // "foConsultaCnpj": the federal tax office's CNPJ pages in an embedded browser. The
-// request page gets the CNPJ ("Preencher", also done by itself whenever the request page
-// has loaded); the registration card, once loaded, is read into the fields by its labels.
-// "Consultar Serviço" asks a JSON service for the same data instead. "Marcar no Cliente"
-// copies name and address into the caller's boxes; nothing is saved here. Created for
-// each consultation, destroyed when closed.
+// request page gets the CNPJ whenever it has loaded, and is sent once per "Acessar" (the
+// page it brings) and once per "Preencher": an office answering with the request page
+// again gets the CNPJ in it, not another submission. The registration card, once loaded,
+// is read into the fields by its labels. "Consultar Serviço" asks a JSON service for the
+// same data instead. "Marcar no Cliente" copies name and address into the caller's boxes,
+// each cut to its box's width, and tells which were cut and what they kept; nothing is
+// saved here. Created for each consultation, destroyed when closed.
 class TfoConsultaCnpj : public QDialog {
     Q_OBJECT
 public:
@@ -74,6 +76,7 @@ protected:
 private:
     void loadStarted();
     void loadFinished(bool ok);
+    void fill(bool submit);
     void extract();
     void showCard(const CardValues& card);
     void serviceAnswered(const ServiceAnswer& answer);
@@ -82,6 +85,7 @@ private:
     CnpjTargets targets_;
     CnpjService* service_ = nullptr;
     bool closing_ = false;
+    bool submitOnLoad_ = false;  // the request page "Acessar" brings is sent once, by itself
 };
 
 // Opens the consultation for a CNPJ of exactly 14 characters (any other text: nothing

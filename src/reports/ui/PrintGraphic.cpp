@@ -1,7 +1,6 @@
 #include "reports/ui/PrintGraphic.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFontMetricsF>
@@ -20,6 +19,7 @@
 #include "desktop/Paths.h"
 #include "desktop/Dialogs.h"
 #include "reports/PrintSystem.h"
+#include "desktop/Outside.h"
 #include "reports/TextReport.h"
 #include "reports/ui/VisualizaRelatorio.h"
 #include "shell/LoginContext.h"
@@ -326,7 +326,7 @@ void installPrintOutput()
     // graphic report's PDF goes to the desktop's viewer.
     h.openFile = [](const QString& path) {
         if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+            desktop::outside().openUrl(QUrl::fromLocalFile(path), false);
         else
             openTextPreview(path);
     };

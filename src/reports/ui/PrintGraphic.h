@@ -43,8 +43,9 @@ bool writePagePdf(const PrintState& state, const QString& path);
 bool writeTextPagesPdf(const QList<QStringList>& pages, const PrintState& state, const QString& path);
 
 // Makes the desktop's pieces the print engine's hooks: the viewer for destination 'V'
-// (QDesktopServices), graphic pages to the printer chosen (or, for destination 'V' and
-// command-line files, to a PDF opened at the end), the remote-desktop progress window.
+// (through the desktop's doors, which tell a viewer that does not start), graphic pages
+// to the printer chosen (or, for destination 'V' and command-line files, to a PDF opened
+// at the end), the remote-desktop progress window.
 void installPrintOutput();
 
 }  // namespace reports

@@ -1,6 +1,5 @@
 #include "reports/ui/VisualizaRelatorio.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +11,7 @@
 
 #include "desktop/Dialogs.h"
 #include "desktop/ui/Guard.h"
+#include "desktop/Outside.h"
 #include "reports/PrintedText.h"
 #include "reports/ui/PrintGraphic.h"
 
@@ -86,7 +86,7 @@ void TfoVisualizaRelatorio::BotaoPdfClick()
 
 void TfoVisualizaRelatorio::BotaoVisualizadorClick()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file_));
+    desktop::outside().openUrl(QUrl::fromLocalFile(file_), false);
 }
 
 QWidget* openTextPreview(const QString& printFile)

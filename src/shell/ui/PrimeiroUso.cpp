@@ -112,8 +112,10 @@ void TfoPrimeiroUso::BtConfigurarClick()
         if (f.open(QIODevice::WriteOnly))
             f.write("[paths]\n");
     }
-    if (!desktop::outside().openUrl(QUrl::fromLocalFile(file), false))
-        desktop::dialogs().messageDlg(QStringLiteral("Abra o arquivo de configurações em um editor de texto:\n") +
+    // When it does not open, why (the opening program and what kept it), and what to do.
+    QString error;
+    if (!desktop::outside().openUrl(QUrl::fromLocalFile(file), false, &error))
+        desktop::dialogs().messageDlg(error + QStringLiteral("\n\nAbra o arquivo de configurações em um editor de texto:\n") +
                                           QDir::toNativeSeparators(file),
                                       desktop::MsgKind::Information, desktop::Buttons::Ok);
 }
