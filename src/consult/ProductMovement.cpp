@@ -6,6 +6,7 @@
 #include "consult/RegistrationInfo.h"
 #include "desktop/Dates.h"
 #include "store/Database.h"
+#include "store/Fold.h"
 #include "store/Query.h"
 
 namespace consult {
@@ -69,15 +70,21 @@ const QList<ColumnDef>& columnDefs()
     return defs;
 }
 
-const QString kJoins = QStringLiteral(
-    " FROM notai"
-    " JOIN notas ON notas.Filial = notai.Filial AND notas.Num_Nota = notai.Num_Nota"
-    " AND notas.Tipo_Nota = notai.Tipo_Nota AND notas.Cod_Clifor = notai.Cod_Clifor"
-    " AND notas.Dt_Entrada = notai.DT_ENTRADA"
-    " JOIN clifor ON clifor.Filial = notai.Filial AND clifor.Cod_Clifor = notai.Cod_Clifor"
-    " JOIN estproma ON estproma.Filial = notai.Filial AND estproma.Cod_Reduz = notai.Cod_Reduz"
-    " JOIN histest ON histest.Est_Hist = notas.Est_Hist"
-    " WHERE notai.Filial = :filial");
+// The statement's tables; the client register is reached as `clients` names it and
+// called "clifor" in the statement whatever its place.
+QString joins(const QString& clients)
+{
+    return QStringLiteral(
+               " FROM notai"
+               " JOIN notas ON notas.Filial = notai.Filial AND notas.Num_Nota = notai.Num_Nota"
+               " AND notas.Tipo_Nota = notai.Tipo_Nota AND notas.Cod_Clifor = notai.Cod_Clifor"
+               " AND notas.Dt_Entrada = notai.DT_ENTRADA"
+               " JOIN %1 clifor ON clifor.Filial = notai.Filial AND clifor.Cod_Clifor = notai.Cod_Clifor"
+               " JOIN estproma ON estproma.Filial = notai.Filial AND estproma.Cod_Reduz = notai.Cod_Reduz"
+               " JOIN histest ON histest.Est_Hist = notas.Est_Hist"
+               " WHERE notai.Filial = :filial")
+        .arg(clients);
+}
 
 // A typed text as a LIKE pattern that matches just that text (escaped with a backslash).
 QString likeLiteral(const QString& text)
@@ -127,11 +134,11 @@ std::optional<QList<int>> parseCodeList(const QString& text)
     return parseHistoryCodes(text);  // the same reading for every list of codes
 }
 
-MovementRequest buildMovementQuery(int filial, const MovementFilter& f)
+MovementRequest buildMovementQuery(int filial, const MovementFilter& f, const QString& clients)
 {
     MovementRequest out;
     MovementQuery q;
-    q.body = kJoins;
+    q.body = joins(clients);
     q.params.insert(QStringLiteral(":filial"), filial);
 
     const desktop::Reading<QDate> from = desktop::readDate(f.dataInicial);
@@ -158,9 +165,11 @@ MovementRequest buildMovementQuery(int filial, const MovementFilter& f)
         q.params.insert(QStringLiteral(":dtfim"), to.value);
     }
     if (!f.descricao.isEmpty()) {
-        // What is typed is looked for as it is: "%", "_" and the escape itself are letters.
-        conditions += QStringLiteral(" AND notai.DESCR_PROD LIKE :descr ESCAPE '\\'");
-        q.params.insert(QStringLiteral(":descr"), QStringLiteral("%") + likeLiteral(f.descricao) + QStringLiteral("%"));
+        // Looked for without letter case or accents, as every "contains" search of the
+        // program, on every engine; "%", "_" and the escape itself are letters.
+        conditions += QStringLiteral(" AND vv_fold(CAST(notai.DESCR_PROD AS TEXT)) LIKE :descr ESCAPE '\\'");
+        q.params.insert(QStringLiteral(":descr"),
+                        QStringLiteral("%") + likeLiteral(store::foldKey(f.descricao)) + QStringLiteral("%"));
         if (f.descricao.contains(QChar(0)))
             conditions += kNoRow;
     }

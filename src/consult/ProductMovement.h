@@ -33,7 +33,7 @@ struct MovementFilter {
     std::array<QString, 5> niveis;   // classification levels 1 to 5
     QString cfop;                    // the item's operation code, exact
     QString unMedida;                // unit, exact
-    QString descricao;               // contained in the item's description
+    QString descricao;               // contained in the item's description, case and accents aside
     QString parametro;               // movement parameter codes
 };
 
@@ -54,7 +54,10 @@ struct MovementRequest {
     std::optional<MovementQuery> query;
     QString refusal;
 };
-MovementRequest buildMovementQuery(int filial, const MovementFilter& filter);
+// `clients`: the client register's table as the statement reaches it (the open company's
+// own, or the main company's where the register keeps it there: reports::CliforTable).
+MovementRequest buildMovementQuery(int filial, const MovementFilter& filter,
+                                   const QString& clients = QStringLiteral("clifor"));
 
 // Comma-separated whole numbers, blanks around each ignored. Empty text: an empty list.
 // Nothing when an element is not a whole number (an empty element included).

@@ -308,12 +308,17 @@ QList<MovementRow> movement(const std::shared_ptr<store::Database>& db, int fili
             if (a.dtEntrada != b.dtEntrada)
                 return a.dtEntrada < b.dtEntrada;
             break;
-        case MovementOrder::Product:
-            if (a.descrProd != b.descrProd)
-                return a.descrProd < b.descrProd;
+        case MovementOrder::Product: {
+            // Names compare as the program's other orders do: without letter case or
+            // accents ("água" among the A's, not after "ZINCO").
+            const QString fa = store::foldKey(a.descrProd);
+            const QString fb = store::foldKey(b.descrProd);
+            if (fa != fb)
+                return fa < fb;
             if (a.dtEntrada != b.dtEntrada)
                 return a.dtEntrada < b.dtEntrada;
             break;
+        }
         case MovementOrder::None:
             break;
         }

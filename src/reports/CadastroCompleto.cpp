@@ -127,8 +127,10 @@ void writeClient(const store::Table& t)
     write(28, text(t, "FAX"));
     write(43, text(t, "DDDFone1") + text(t, "TELEFONE1"));
     write(58, text(t, "DDDFone2") + text(t, "TELEFONE2"));
+    // The date fills columns 73 to 82; the value starts two columns on, so even a value
+    // that fills its 14 columns keeps a blank between them and ends before the next one.
     write(73, shortDate(t.value(QStringLiteral("DATA_ULTC"))));
-    write(82, money(t.value(QStringLiteral("VALOR_ULTC"))));
+    write(84, money(t.value(QStringLiteral("VALOR_ULTC"))));
     write(103, money(t.value(QStringLiteral("MAIOR_COM"))));
 
     nextLine();

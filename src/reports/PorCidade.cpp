@@ -13,6 +13,7 @@
 #include "reports/TextReport.h"
 #include "shell/LoginContext.h"
 #include "store/Condition.h"
+#include "store/Fold.h"
 #include "store/Query.h"
 #include "store/Table.h"
 
@@ -41,19 +42,37 @@ bool showsConcept(int fatModNf)
     return fatModNf == 132 || fatModNf == 277;
 }
 
-// At least `value`: an empty bound lets every filled value through (an empty column holds
-// nothing to compare).
-store::Condition atLeast(const QString& field, const QString& value)
-{
-    return value.isEmpty() ? store::Condition::notNull(field) : store::Condition::ge(field, value);
-}
+// A range of names or cities, both ends included, compared as the register's orders
+// compare them: without letter case or accents, so "ÁGUAS LINDAS" lies between "" and
+// "zzz…" as "AGUAS LINDAS" does.
+class FoldedRange {
+public:
+    FoldedRange(const QString& start, const QString& end) : start_(store::foldKey(start)), end_(store::foldKey(end)) {}
+    bool contains(const QString& value) const
+    {
+        const QString folded = store::foldKey(value);
+        return folded >= start_ && folded <= end_;
+    }
+
+private:
+    QString start_, end_;
+};
 
 class Listing {
 public:
-    explicit Listing(const PorCidadeFiltro& f) : f_(f), concept_(showsConcept(shell::loginContext().FatModNf)) {}
+    explicit Listing(const PorCidadeFiltro& f)
+        : f_(f), concept_(showsConcept(shell::loginContext().FatModNf)), cidades_(f.cidadeInicial, f.cidadeFinal),
+          nomes_(f.nomeInicial, f.nomeFinal)
+    {
+    }
 
     void row(const store::Table& t)
     {
+        // A client without a city or a name (an empty column) is never in a range.
+        if (t.value(QStringLiteral("CIDADE")).isNull() || t.value(QStringLiteral("NOME")).isNull())
+            return;
+        if (!cidades_.contains(text(t, "CIDADE")) || !nomes_.contains(text(t, "NOME")))
+            return;
         const QString estado = text(t, "ESTADO");
         if (!f_.estado.isEmpty() && estado != f_.estado)
             return;
@@ -147,6 +166,8 @@ private:
 
     const PorCidadeFiltro& f_;
     const bool concept_;
+    const FoldedRange cidades_;
+    const FoldedRange nomes_;
     QString lastState_ = kNoState;
     QString lastCity_ = kNoCity;
     QHash<int, QString> concepts_;
@@ -180,8 +201,8 @@ std::optional<PorCidadeFiltro> readPorCidade(const PorCidadeRequest& r)
         const QString& message;
     } ranges[] = {
         {*de > *ate, kCodigoInicialMaior},
-        {r.cidadeInicial > r.cidadeFinal, kCidadeInicialMaior},
-        {r.nomeInicial > r.nomeFinal, kNomeInicialMaior},
+        {store::foldKey(r.cidadeInicial) > store::foldKey(r.cidadeFinal), kCidadeInicialMaior},
+        {store::foldKey(r.nomeInicial) > store::foldKey(r.nomeFinal), kNomeInicialMaior},
     };
     for (const auto& range : ranges) {
         if (range.after) {
@@ -231,12 +252,10 @@ bool printPorCidade(const PorCidadeFiltro& f)
         t.setIndexName(QString::fromLatin1(f.separarPorEstado ? clifor::kStateCityNameIndex
                                                                : clifor::kCityStateNameIndex));
         t.open();
+        // The city and name ranges are compared folded as each row is read (Listing).
         Condition c = Condition::ge(QStringLiteral("Cod_Clifor"), f.codigoInicial) &&
                       Condition::le(QStringLiteral("Cod_Clifor"), f.codigoFinal) &&
-                      atLeast(QStringLiteral("CIDADE"), f.cidadeInicial) &&
-                      Condition::le(QStringLiteral("CIDADE"), f.cidadeFinal) &&
-                      atLeast(QStringLiteral("NOME"), f.nomeInicial) &&
-                      Condition::le(QStringLiteral("NOME"), f.nomeFinal);
+                      Condition::notNull(QStringLiteral("CIDADE")) && Condition::notNull(QStringLiteral("NOME"));
         if (!f.cidades.isEmpty()) {
             QVariantList cidades;
             for (const QString& cidade : f.cidades)

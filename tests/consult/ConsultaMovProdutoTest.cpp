@@ -79,7 +79,7 @@ protected:
             {1, 1, 10, d(1, 3), 101, "PARAFUSO SEXTAVADO", 2, 10.0, 0, 0, 51},
             {1, 2, 10, d(1, 3), 102, "PORCA SEXTAVADA", 1, 4.0, 1.0, 0.5, 50, "5102", "CX"},
             {2, 1, 10, d(31, 3), 103, "ROLAMENTO 6205", 3, 30.0, 0, 0, 49, "1202"},
-            {3, 1, 20, d(1, 4), 104, "CORREIA A-42", 5, 50.0, 0, 0, 51},
+            {3, 1, 20, d(1, 4), 104, "Correia À-42", 5, 50.0, 0, 0, 51},
             {4, 1, 10, d(10, 2), 101, "PARAFUSO SEXTAVADO", 1, 5.0, 0, 0, 51},
             {5, 1, 10, d(1, 3), 101, "PARAFUSO DA FILIAL 2", 9, 90.0, 0, 0, 51, "5102", "PC", 2},
         };
@@ -189,6 +189,9 @@ TEST_F(ProductMovement, EachFilterNarrowsTheBranchsItems)
         {"contained in the description", [](MovementFilter& f) { f.descricao = "SEXTAVAD"; }, {41, 11, 12}},
         {"a quote in a text is a letter like any other", [](MovementFilter& f) { f.referencia = "R1' OR '1'='1"; }, {}},
         {"a pattern sign typed in the description", [](MovementFilter& f) { f.descricao = "'"; }, {}},
+        {"the description in another case", [](MovementFilter& f) { f.descricao = "sextavad"; }, {41, 11, 12}},
+        {"the description with accents", [](MovementFilter& f) { f.descricao = "Parafúso"; }, {41, 11}},
+        {"an accented description found unaccented", [](MovementFilter& f) { f.descricao = "correia a"; }, {31}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -571,6 +574,50 @@ TEST_F(ConsultaMovProdutoWindow, LookupsWriteTheChosenCodesIntoTheirBoxes)
         listed.sort();
         EXPECT_EQ(listed, c.listed);
         EXPECT_EQ(c.box->text(), c.after);
+    }
+}
+
+// Installation 172 keeps the client register in the main company: the consult joins the
+// items to the clients there (the open company's own CLIFOR is empty), lists them in the
+// folded order of their names, and looks clients up there; the main company's tables stay
+// reachable again by the next window once one is gone.
+TEST_F(ConsultaMovProdutoWindow, OnInstallation172TheClientsComeFromTheMainCompany)
+{
+    company->execute("DELETE FROM clifor");
+    insertClient(matriz, 1, 10, "maria da matriz");
+    insertClient(matriz, 1, 20, "ÁUREA DA MATRIZ");
+    insertClient(matriz, 1, 30, "SO NA MATRIZ");
+    shell::LoginContext& ctx = shell::loginContext();
+    ctx.FatModNf = 172;
+    ctx.DirMatriz = "MATRIZ";
+    ctx.QtdEmpresas = 2;
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        TfoConsultaMovProduto w(company);
+        w.resize(1200, 500);
+        w.show();
+        w.EdCliente->setText("10");
+        QTest::mouseClick(w.BtConsultar, Qt::LeftButton);
+        ASSERT_NE(w.DBGrid1->model(), nullptr);
+        EXPECT_EQ(shownKeys(w), (QList<int>{41, 11, 12, 21}));
+        EXPECT_EQ(cell(w, 0, "Nome"), "maria da matriz");
+        EXPECT_EQ(w.LbQuantidade->text(), "Quantidade : 7,00");
+        EXPECT_EQ(w.LbValor->text(), "Valor : R$ 50,50");
+
+        w.EdCliente->clear();
+        clickTitle(w, "Nome");
+        EXPECT_EQ(shownKeys(w), (QList<int>{31, 11, 12, 21, 41}));
+
+        QStringList listed;
+        desktop::queueModalHandler([&listed](QDialog& dialog) {
+            auto& d = dynamic_cast<common::TFoSelecaoMultipla&>(dialog);
+            for (int r = 0; r < d.Lista->model()->rowCount(); ++r)
+                listed << d.Lista->model()->index(r, 0).data().toString();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(w.BtCliente, Qt::LeftButton);
+        listed.sort();
+        EXPECT_EQ(listed, (QStringList{"10", "20", "30"}));
     }
 }
 

@@ -265,6 +265,21 @@ TEST_F(ClientHistory, MovementListsTheClientsInvoicesOfThePeriodWithTheChosenHis
     EXPECT_EQ(list({7, 8, 9}, MovementOrder::Date), QStringList{});
 }
 
+// "Produto" orders the names as every other order of the program: without letter case or
+// accents, so "água" lies among the A's rather than after "ZINCO".
+TEST_F(ClientHistory, MovementByProductIgnoresCaseAndAccents)
+{
+    addInvoice(201, 10, QDate(2024, 3, 2), 1, {{"ZINCO", 1, 1}, {"água sanitária", 1, 1}});
+    addInvoice(202, 10, QDate(2024, 3, 1), 1, {{"Broca", 1, 1}, {"ARRUELA", 1, 1}});
+    addInvoice(203, 10, QDate(2024, 3, 3), 1, {{"ÁGUA SANITÁRIA", 1, 1}, {"éter", 1, 1}});
+    MovementRequest r{QDate(2024, 3, 1), QDate(2024, 3, 31), {1, 0, 0}, MovementOrder::Product};
+    QStringList names;
+    for (const contacts::MovementRow& m : contacts::movement(company, 1, 10, r))
+        names << m.descrProd;
+    // Equal folded names keep the date order.
+    EXPECT_EQ(names, QStringList({"água sanitária", "ÁGUA SANITÁRIA", "ARRUELA", "Broca", "éter", "ZINCO"}));
+}
+
 TEST_F(ClientHistory, ASecondVisitOnTheSameDateIsRefusedAndDroppedOthersAreKept)
 {
     store::Table visitas(company, "VISITAS.DB");

@@ -133,6 +133,8 @@ TEST_F(CadastroCompleto, PrintsFiveLinesPerClientUnderThePageHead)
     add(8, "SO O NOME");
     ASSERT_TRUE(print(byCode()));
     expectOutput("cadastro_completo.txt");
+    // The last purchase's date prints whole (columns 73 to 82), its value after a blank.
+    EXPECT_TRUE(output().contains("30/11/2026   1.234.567,89"));
     EXPECT_FALSE(output().contains('\x12')) << "no closing character 18";
 }
 

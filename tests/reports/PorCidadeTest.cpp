@@ -1,5 +1,7 @@
 #include "ContactReportsFixture.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -166,6 +168,42 @@ TEST_F(PorCidade, EachFieldNarrowsTheListing)
         EXPECT_EQ(printedCodes(c.request), c.codes) << c.name;
 }
 
+// Names and cities compare without letter case or accents, as the register orders them:
+// an accented capital lies inside the default "zzz…" ends, and a picked city is listed.
+TEST_F(PorCidade, AccentedNamesAndCitiesLieInsideTheirRanges)
+{
+    add(90, "ÉRICA", "ÁGUAS LINDAS", "GO");
+    add(91, "ÁLVARO", "CANOAS", "RS");
+    add(92, "úrsula", "érechim", "RS");
+    const QStringList cities = reports::cidadesDoCadastro();
+    struct Case {
+        const char* name;
+        PorCidadeRequest request;
+        QList<int> codes;  // sorted
+    };
+    auto with = [](auto change) {
+        PorCidadeRequest r;
+        change(r);
+        return r;
+    };
+    const Case cases[] = {
+        {"defaults", {}, {10, 20, 30, 40, 50, 60, 90, 91, 92}},
+        {"the accented city picked",
+         with([&](auto& r) { r.cidadesSelecionadas = {"ÁGUAS LINDAS"}; r.cidadesDaLista = cities; }), {90}},
+        {"cities a to b typed in lower case", with([](auto& r) { r.cidadeInicial = "a"; r.cidadeFinal = "b"; }), {90}},
+        {"cities from Águas to the default end", with([](auto& r) { r.cidadeInicial = "Águas"; }),
+         {10, 20, 30, 40, 50, 60, 90, 91, 92}},
+        {"cities E to F", with([](auto& r) { r.cidadeInicial = "E"; r.cidadeFinal = "F"; }), {92}},
+        {"names A to B", with([](auto& r) { r.nomeInicial = "A"; r.nomeFinal = "B"; }), {20, 91}},
+        {"names from É", with([](auto& r) { r.nomeInicial = "É"; }), {30, 50, 60, 90, 92}},
+    };
+    for (const Case& c : cases) {
+        QList<int> codes = printedCodes(c.request);
+        std::sort(codes.begin(), codes.end());
+        EXPECT_EQ(codes, c.codes) << c.name;
+    }
+}
+
 TEST_F(PorCidade, ThePickedCitiesFilterOnlyWhenSomeOfTheListAreLeftOut)
 {
     const QStringList list{"A", "B", "C"};
@@ -288,13 +326,25 @@ TEST_F(PorCidade, TheCityPanelPicksAndDropsCities)
     QTest::mouseClick(w->BtnRemoveTodas, Qt::LeftButton);
     EXPECT_EQ(items(w->LbSelecionadas), QStringList());
 
-    // Each showing starts narrow with an empty selection.
-    QTest::mouseClick(w->BtnAdiciona, Qt::LeftButton);
-    w->hide();
-    reports::openRelClientesPorCidade();
-    EXPECT_FALSE(w->PnCidades->isVisible());
-    EXPECT_EQ(w->width(), 355);
-    EXPECT_EQ(items(w->LbSelecionadas), QStringList());
+    // Each opening is a new window: narrow, with an empty selection and the designed
+    // fields, whether the earlier one is still shown or was hidden.
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        QPointer<reports::TfoRelClientesPorCidade> earlier = w;
+        QTest::mouseClick(w->BtnAdiciona, Qt::LeftButton);
+        w->EdNomeInicial->setText("MARIA");
+        if (hidden)
+            w->hide();
+        w = static_cast<reports::TfoRelClientesPorCidade*>(reports::openRelClientesPorCidade());
+        EXPECT_TRUE(earlier.isNull());
+        EXPECT_EQ(w, reports::foRelClientesPorCidade);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(w->PnCidades->isVisible());
+        EXPECT_EQ(w->width(), 355);
+        EXPECT_EQ(items(w->LbSelecionadas), QStringList());
+        EXPECT_EQ(w->EdNomeInicial->text(), "");
+        QTest::mouseClick(w->BtnFiltroCidades, Qt::LeftButton);
+    }
 }
 
 // "Ok": the print dialog, then "Confirma Emissao"; declining prints nothing. The picked

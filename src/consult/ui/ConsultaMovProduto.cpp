@@ -30,6 +30,7 @@
 #include "desktop/Paths.h"
 #include "desktop/ui/QtDialogs.h"
 #include "desktop/ui/Guard.h"
+#include "reports/ReportSteps.h"
 #include "reports/ui/RelatorioPadrao.h"
 #include "shell/LoginContext.h"
 #include "store/Database.h"
@@ -135,6 +136,8 @@ TfoConsultaMovProduto::TfoConsultaMovProduto(std::shared_ptr<store::Database> co
 {
     if (!company_)
         company_ = store::Aliases::database(QString::fromLatin1(clifor::kCompanyAlias));
+    clients_ = std::make_unique<reports::CliforTable>(company_);
+    clientsDb_ = clifor::databaseFor(QStringLiteral("CLIFOR.DB"), shell::loginContext());
     setObjectName(kWindowName);
     setWindowTitle(QStringLiteral("Zelvar - Consulta Movimentação de Produto :"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -324,7 +327,7 @@ void TfoConsultaMovProduto::clearList()
 
 void TfoConsultaMovProduto::BtConsultarClick()
 {
-    const MovementRequest request = buildMovementQuery(shell::loginContext().Filial, filter());
+    const MovementRequest request = buildMovementQuery(shell::loginContext().Filial, filter(), clients_->name());
     if (!request.query) {
         clearList();
         desktop::dialogs().messageDlg(request.refusal, desktop::MsgKind::Error, desktop::Buttons::Ok);
@@ -429,7 +432,7 @@ void TfoConsultaMovProduto::BtProdutoClick()
 
 void TfoConsultaMovProduto::BtClienteClick()
 {
-    common::SelecaoMultipla(movementLookup(MovementLookup::Cliente, company_, shell::loginContext().Filial), EdCliente);
+    common::SelecaoMultipla(movementLookup(MovementLookup::Cliente, clientsDb_, shell::loginContext().Filial), EdCliente);
 }
 
 void TfoConsultaMovProduto::RestauraColunasClick()

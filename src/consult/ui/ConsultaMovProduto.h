@@ -16,6 +16,9 @@ class QTableView;
 namespace store {
 class Database;
 }
+namespace reports {
+class CliforTable;
+}
 namespace common {
 class EnterMovesFocus;
 class JoinedList;
@@ -92,6 +95,10 @@ private:
 
     desktop::GlobalRef<TfoConsultaMovProduto> ref_;
     std::shared_ptr<store::Database> company_;
+    // The client register where the register keeps it (reached from company_'s statements
+    // while the window lives) and its own database, which the client lookup lists.
+    std::unique_ptr<reports::CliforTable> clients_;
+    std::shared_ptr<store::Database> clientsDb_;
     std::unique_ptr<common::JoinedList> list_;
     std::unique_ptr<common::OrderTitles> titles_;
     std::unique_ptr<MovementShown> shown_;

@@ -283,6 +283,9 @@ void TfoRelClientesPorCidade::BtnOkClick()
 
 QWidget* openRelClientesPorCidade()
 {
+    // Every opening is a new window with the designed fields; one left from an earlier
+    // opening (still shown, or hidden) goes first.
+    delete foRelClientesPorCidade;
     return desktop::showSingle<TfoRelClientesPorCidade>(foRelClientesPorCidade);
 }
 

@@ -78,7 +78,8 @@ private:
 
 extern TfoRelClientesPorCidade* foRelClientesPorCidade;
 
-// Creates the window when there is none and shows it (not modally).
+// Creates a new window for each opening, in place of any left from an earlier one, and
+// shows it (not modally).
 QWidget* openRelClientesPorCidade();
 
 }  // namespace reports
