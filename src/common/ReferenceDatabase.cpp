@@ -11,7 +11,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QThread>
 #include <atomic>
 
@@ -273,12 +272,11 @@ void ReferenceDatabase::disconnect()
 void ReferenceDatabase::run(const QString& waiting, const std::function<QString()>& job)
 {
     const std::shared_ptr<JobEnd> end = link_->post(job);
-    const bool waited = desktop::outside().waitFor(waiting, [&] { return end->ended.load(); });
+    desktop::outside().waitFor(waiting, [&] { return end->ended.load(); });
     if (!end->ended) {
         // The operator gave up: the read ends by itself there, and the connection with it.
         link_->retire();
         link_.reset();
-        (void)waited;
         throw ReferenceError(
             QStringLiteral("A leitura do servidor de referência %1 foi cancelada.").arg(address_.server()), true);
     }
