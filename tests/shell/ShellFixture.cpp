@@ -29,8 +29,6 @@ ShellTest::ShellTest()
     shell::loginContext().reset();
     shell::setProgramArguments({});
     common::ResetParameters();
-    desktop::clearModalHandlers();
-    desktop::clearUnexpectedModals();
     store::Aliases::set("ZELVAR", desktop::Paths::aliasPath("ZELVAR"));
 }
 
@@ -39,7 +37,6 @@ ShellTest::~ShellTest()
     program::destroyStartupObjects();
     shell::TfoMenuVocalis::clearOpeners();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    desktop::clearModalHandlers();
     common::ResetParameters();
     shell::loginContext().reset();
     shell::setProgramArguments({});
