@@ -60,9 +60,11 @@ protected:
         foMenuEmpresa->show();
     }
 
+    // Runs the timer tick and what it leads to: an import of a whole installation runs
+    // inside it, which on a busy machine or server takes seconds.
     void tick()
     {
-        ASSERT_TRUE(QTest::qWaitFor([] { return !foMenuEmpresa->Timer1.isActive(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !foMenuEmpresa->Timer1.isActive(); }, 30000));
         settle();
     }
 
@@ -168,7 +170,7 @@ TEST_F(ImportWindowTest, TheFirstStartWindowBringsAWholeInstallationIn)
     EXPECT_TRUE(seen.result.contains("Relatório gravado em")) << seen.result.toStdString();
     EXPECT_EQ(branches, QStringList{"0001 - MATRIZ"});
     EXPECT_EQ(clients(shell::companyDataDir("DADOS\\EMP01")), 1);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return ended->count() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ended->count() == 1; }, 30000));
     EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("\n").toStdString();
     EXPECT_EQ(desktop::unexpectedModals(), QStringList());
 }

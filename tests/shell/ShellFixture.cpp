@@ -80,10 +80,13 @@ void ShellTest::writeFile(const QString& path, const QByteArray& content)
     f.write(content);
 }
 
-void ShellTest::settle(int ms)
+void ShellTest::settle()
 {
-    QTest::qWait(ms);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace shelltest
