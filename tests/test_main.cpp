@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "desktop/ScriptedDialogs.h"
 #include "desktop/ui/Guard.h"
 #include "desktop/ui/QtDialogs.h"
+#include "support/DialogsWatch.h"
 
 int main(int argc, char** argv)
 {
@@ -12,11 +12,8 @@ int main(int argc, char** argv)
     // No window of ours may block a test: modal dialogs are answered by queued handlers.
     desktop::setScriptedModals(true);
     ::testing::InitGoogleTest(&argc, argv);
-    // A message box the test did not script fails the test that showed it, with its text;
-    // so does a scripted one that never came.
-    desktop::ScriptedDialogs::setFailureReporter(
-        [](const QString& failure) { ADD_FAILURE() << "dialogs: " << failure.toStdString(); });
-    // Tests without dialogs of their own get these: nothing scripted, every box fails.
-    desktop::ScriptedDialogs unscripted;
+    // A message box or modal window the test did not script fails the test that showed
+    // it, with its text; so does a scripted one that never came.
+    testsupport::watchDialogs();
     return RUN_ALL_TESTS();
 }

@@ -45,10 +45,8 @@ TEST_F(CadastroCliForTest, RefusedAccessCodeClosesTheWindow)
     setAccessPassword(14, "segredo");
     password.typed.reset();
     QPointer<TFoCadastroCliFor> w = open();
-    QTest::qWait(50);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull() || !w->isVisible(); }, 30000));
     EXPECT_EQ(password.asked, QList<int>({14}));
-    EXPECT_TRUE(w.isNull() || !w->isVisible());
 }
 
 TEST_F(CadastroCliForTest, UsuOperatorOfInstallation132ListsClientsOnly)

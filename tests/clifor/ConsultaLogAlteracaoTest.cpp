@@ -20,9 +20,6 @@ protected:
     void SetUp() override
     {
         CompanyData::SetUp();
-        desktop::clearModalHandlers();
-        desktop::clearUnexpectedModals();
-        desktop::setScriptedModals(true);
         shell::loginContext() = ctx;
         shell::loginContext().Usuario = "ANA";
         insertClient(company, 1, 10, "MARIA SILVA");
@@ -38,10 +35,6 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_EQ(desktop::pendingModalHandlers(), 0);
-        EXPECT_TRUE(desktop::unexpectedModals().isEmpty()) << desktop::unexpectedModals().join(", ").toStdString();
-        desktop::clearModalHandlers();
-        desktop::setScriptedModals(false);
         EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("\n").toStdString();
         common::ResetPermissions();
         shell::loginContext().reset();

@@ -58,14 +58,9 @@ protected:
     {
         IntervalsData::SetUp();
         shell::loginContext().reset();
-        desktop::clearModalHandlers();
     }
     void TearDown() override
     {
-        EXPECT_EQ(desktop::pendingModalHandlers(), 0);
-        EXPECT_TRUE(desktop::unexpectedModals().isEmpty()) << desktop::unexpectedModals().join(", ").toStdString();
-        desktop::clearModalHandlers();
-        desktop::clearUnexpectedModals();
         shell::loginContext().reset();
     }
 

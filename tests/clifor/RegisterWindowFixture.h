@@ -51,9 +51,6 @@ protected:
         common::ResetParameters();
         desktop::Settings::setValue(common::kLogWaitBeforeKey, 0);
         desktop::Settings::setValue(common::kLogWaitAfterKey, 0);
-        desktop::clearModalHandlers();
-        desktop::clearUnexpectedModals();
-        desktop::setScriptedModals(true);
         shell::setPasswordPrompt(&password);
         shell::loginContext() = ctx;
         shell::loginContext().Usuario = QStringLiteral("ANA");
@@ -80,10 +77,6 @@ protected:
         delete clifor::FoCadastroCliFor;
         delete clifor::DMClifor;
         shell::setPasswordPrompt(nullptr);
-        EXPECT_EQ(desktop::pendingModalHandlers(), 0);
-        EXPECT_TRUE(desktop::unexpectedModals().isEmpty()) << desktop::unexpectedModals().join(", ").toStdString();
-        desktop::clearModalHandlers();
-        desktop::setScriptedModals(false);
         EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("\n").toStdString();
         shell::loginContext().reset();
         common::ResetParameters();

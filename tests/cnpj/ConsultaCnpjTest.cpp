@@ -182,8 +182,6 @@ protected:
         ASSERT_TRUE(server.listening());
         desktop::Settings::setValue(QStringLiteral("cnpj/consultaUrl"), server.base() + kRequestPath);
         desktop::Settings::setValue(QStringLiteral("cnpj/servicoUrl"), server.base() + QStringLiteral("/api/cnpj/{cnpj}"));
-        desktop::clearModalHandlers();
-        desktop::clearUnexpectedModals();
         for (auto& b : boxes)
             b = std::make_unique<QLineEdit>();
         for (int i = 0; i < consult::kMarkTargetCount; ++i)
@@ -191,9 +189,6 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_EQ(desktop::pendingModalHandlers(), 0);
-        EXPECT_TRUE(desktop::unexpectedModals().isEmpty()) << desktop::unexpectedModals().join(", ").toStdString();
-        desktop::clearModalHandlers();
         EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("\n").toStdString();
     }
     QStringList boxTexts() const

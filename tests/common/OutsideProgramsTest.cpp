@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* v : {"VV_ECHO_OUT", "VV_ECHO_DELAY_MS", "VV_ECHO_EXIT"})
+        for (const char* v : {"VV_ECHO_OUT", "VV_ECHO_DELAY_MS", "VV_ECHO_EXIT", "VV_ECHO_GATE"})
             qunsetenv(v);
         shell::loginContext().reset();
         common::ResetPermissions();
@@ -160,14 +160,16 @@ TEST_F(OutsideProgram, TheBureauProgramOfTheSuiteFolderStartsWithBranchAndClient
     ASSERT_TRUE(QDir().mkpath(desktop::Paths::programDir()));
     desktop::Settings::setValue("outside/bureauProgram", "ConsultaBureau");
     shell::loginContext().Filial = 3;
-    qputenv("VV_ECHO_DELAY_MS", "1500");
+    // The program writes only once the test opens its gate: the call returns before that.
+    const QString gate = home.file("segue");
+    qputenv("VV_ECHO_GATE", gate.toLocal8Bit());
 
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_TRUE(common::ConsultaBureau(4521));
-    EXPECT_LT(clock.elapsed(), 1400);
     EXPECT_FALSE(QFile::exists(outFile));  // still running
-    QDeadlineTimer deadline(15000);
+    QFile open(gate);
+    ASSERT_TRUE(open.open(QIODevice::WriteOnly));
+    open.close();
+    QDeadlineTimer deadline(30000);
     while (!QFile::exists(outFile) && !deadline.hasExpired())
         QThread::msleep(50);
     const QStringList lines = echoed();

@@ -26,8 +26,6 @@ protected:
     void SetUp() override
     {
         CompanyData::SetUp();
-        desktop::clearModalHandlers();
-        desktop::clearUnexpectedModals();
         desktop::setClock(&clock);
         common::registerSuiteModuleTables();
         shell::registerBranchTables();
@@ -49,10 +47,6 @@ protected:
     void TearDown() override
     {
         desktop::setClock(nullptr);
-        EXPECT_EQ(desktop::pendingModalHandlers(), 0);
-        EXPECT_TRUE(desktop::unexpectedModals().isEmpty()) << desktop::unexpectedModals().join(", ").toStdString();
-        desktop::clearModalHandlers();
-        desktop::clearUnexpectedModals();
     }
 
     // A bill entered 30 days before its due date unless told; its stored balance and days

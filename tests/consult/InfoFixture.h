@@ -55,8 +55,6 @@ protected:
     void SetUp() override
     {
         CompanyData::SetUp();
-        desktop::clearModalHandlers();
-        desktop::clearUnexpectedModals();
         common::registerSuiteModuleTables();
         for (const store::TableDef& def : common::suiteModuleTables())
             company->createTable(def.fileName);
@@ -71,10 +69,6 @@ protected:
     {
         desktop::setClock(nullptr);
         shell::loginContext().reset();
-        EXPECT_EQ(desktop::pendingModalHandlers(), 0);
-        EXPECT_TRUE(desktop::unexpectedModals().isEmpty()) << desktop::unexpectedModals().join(", ").toStdString();
-        desktop::clearModalHandlers();
-        desktop::clearUnexpectedModals();
     }
 
     void bill(int client, const Bill& b)

@@ -463,16 +463,9 @@ TEST_F(ReferenceImport, WhileTheOperatorWaitsOnALockOtherWorkstationsSaveTheRows
 
 class CorrectionWindow : public ReferenceImport {
 protected:
-    void SetUp() override
-    {
-        desktop::clearModalHandlers();
-        desktop::setScriptedModals(true);
-        ReferenceImport::SetUp();
-    }
     void TearDown() override
     {
         delete consult::foAtualizaCodMunicipio;
-        desktop::setScriptedModals(false);
         ReferenceImport::TearDown();
     }
 };

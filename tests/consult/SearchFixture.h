@@ -40,17 +40,8 @@ protected:
     void SetUp() override
     {
         CompanyData::SetUp();
-        desktop::clearModalHandlers();
-        desktop::clearUnexpectedModals();
         for (const Client& c : kClients)
             addClient(c);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(desktop::pendingModalHandlers(), 0);
-        EXPECT_TRUE(desktop::unexpectedModals().isEmpty()) << desktop::unexpectedModals().join(", ").toStdString();
-        desktop::clearModalHandlers();
-        desktop::clearUnexpectedModals();
     }
 
     void addClient(const Client& c)

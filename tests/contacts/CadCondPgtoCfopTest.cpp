@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "common/OrderedList.h"
+#include "common/ui/PendingEntries.h"
 #include "contacts/CfopTerms.h"
 #include "contacts/ui/CadCondPgtoPorFornCFOP.h"
 #include "store/Table.h"
@@ -219,11 +220,12 @@ TEST_F(CondPgtoCfop, OpeningAgainBringsTheSameWindowWithTheNewNameAndClosingRele
     EXPECT_EQ(contacts::AbreCadCondPgtoPorFornCFOP("FORNECEDOR DOIS"), w);
     EXPECT_EQ(w->LbNome->text(), "FORNECEDOR DOIS");
     click(w->BtIncluir);
+    dialogs.expectDlg(common::PendingEntries::question(w->windowTitle()), MsgKind::Confirmation, Answer::Yes);
     w->close();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(contacts::foCadCondPgtoPorFornCFOP, nullptr);
-    EXPECT_TRUE(rows().isEmpty());  // the row being entered was dropped
+    EXPECT_TRUE(rows().isEmpty());  // the row being entered was dropped, as the operator chose
 }
 
 }  // namespace

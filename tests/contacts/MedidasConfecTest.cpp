@@ -22,6 +22,7 @@
 
 #include "contacts/Measurements.h"
 #include "contacts/ui/GarmentTickets.h"
+#include "common/ui/PendingEntries.h"
 #include "contacts/ui/MedidasConfec.h"
 #include "desktop/ui/QtDialogs.h"
 #include "reports/ui/PageComposer.h"
@@ -225,7 +226,8 @@ TEST_F(MedidasConfec, TheFirstSheetIsReadyForTypingAndAChangeIsWrittenOnMovingTo
     EXPECT_EQ(w->sheets().state(), store::CursorState::Browse);
     type("Jqt_Peito", "91");
     EXPECT_EQ(w->sheets().state(), store::CursorState::Edit);
-    // Closing other than with "Gravar" drops the change.
+    // Closing other than with "Gravar" drops the change once the operator says so.
+    dialogs.expectDlg(common::PendingEntries::question("Medidas"), MsgKind::Confirmation, Answer::Yes);
     w->close();
     EXPECT_DOUBLE_EQ(sheetsOf(10)[1].value("Jqt_Peito").toDouble(), 90.0);
 }

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/ui/QtDialogs.h"
+#include "support/DialogsWatch.h"
 
 using namespace desktop;
 
@@ -119,4 +121,40 @@ TEST_F(ExecModal, WindowOpenedByAHandlerTakesTheNextHandler)
     EXPECT_EQ(execModal(dialog), QDialog::Accepted);
     EXPECT_EQ(order, QStringList({"outer", "Confirmação de senha", "0"}));
     EXPECT_TRUE(unexpectedModals().isEmpty());
+}
+
+// The watch every test program keeps (tests/support/DialogsWatch.h) fails the running test
+// for each modal window the test did not script.
+
+static void runOutsideExecModal()
+{
+    PasswordDialog dialog;
+    dialog.exec();  // nobody to answer it: the watch closes it
+}
+
+TEST_F(ExecModal, TheWatchFailsAndClosesAModalWindowRunOutsideExecModal)
+{
+    EXPECT_NONFATAL_FAILURE(runOutsideExecModal(), "modal window run outside desktop::execModal: \"Senha\"");
+}
+
+static void unscriptedWindow()
+{
+    PasswordDialog dialog;
+    execModal(dialog);
+    testsupport::checkModalWindows();
+}
+
+static void unusedHandler()
+{
+    queueModalHandler([](QDialog&) { return int(QDialog::Accepted); });
+    testsupport::checkModalWindows();
+}
+
+TEST_F(ExecModal, TheWatchFailsATestThatLeavesAWindowUnscriptedOrAHandlerUnused)
+{
+    EXPECT_NONFATAL_FAILURE(unscriptedWindow(), "modal windows the test did not script: \"Senha\"");
+    EXPECT_NONFATAL_FAILURE(unusedHandler(), "1 modal window handler(s) queued and never used");
+    // What the watch reported is cleared: the test ends clean.
+    EXPECT_TRUE(unexpectedModals().isEmpty());
+    EXPECT_EQ(pendingModalHandlers(), 0);
 }

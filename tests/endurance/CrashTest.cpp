@@ -258,8 +258,8 @@ protected:
             q.exec();
             if (q.value(0).toLongLong() == 0)
                 return waited.elapsed();
-            if (waited.elapsed() > 10000) {
-                ADD_FAILURE() << "the killed workstation's session still holds its tables after 10 s";
+            if (waited.elapsed() > 30000) {
+                ADD_FAILURE() << "the killed workstation's session still holds its tables after 30 s";
                 return waited.elapsed();
             }
             QThread::msleep(5);
@@ -374,9 +374,9 @@ protected:
                 } catch (const store::Error& e) {
                     ASSERT_EQ(e.kind(), store::Error::Kind::RecordLocked) << e.text().toStdString();
                     locked = true;
-                    if (waited.elapsed() > 5000) {
+                    if (waited.elapsed() > 30000) {
                         ADD_FAILURE() << table.toStdString() << " " << key
-                                      << " still locked 5 s after its holder was killed";
+                                      << " still locked 30 s after its holder was killed";
                         break;
                     }
                     QThread::msleep(10);

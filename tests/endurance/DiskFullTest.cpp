@@ -464,9 +464,7 @@ TEST_F(ReadOnlyDirectory, TheRegisterShowsTheStoreErrorAndWorksOnceTheDirectoryI
     QPointer<TFoCadastroCliFor> w = openActive();
     EXPECT_EQ(w->state(), State::Browse);
     // Refused, the window closes itself as soon as it is painted.
-    for (int i = 0; i < 100 && w && w->isVisible(); ++i)
-        QTest::qWait(10);
-    EXPECT_TRUE(!w || !w->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 30000));
     delete clifor::FoCadastroCliFor;
     EXPECT_EQ(nameOf(10), "MARIA SILVA");
     EXPECT_EQ(integrityProblems(), QStringList());

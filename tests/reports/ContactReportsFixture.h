@@ -41,7 +41,6 @@ protected:
     }
     void TearDown() override
     {
-        desktop::clearModalHandlers();
         reports::printHooks() = savedHooks;
         reports::printState() = reports::PrintState{};
         shell::loginContext().reset();

@@ -139,10 +139,16 @@ TEST_F(CupsPrintTest, AQueueThatDoesNotTakeTheReportIsNamedAndTheFileKept)
             << message.toStdString();
         EXPECT_EQ(readFile(kept), expected) << c.queue.toStdString();
     }
-    // Nothing was queued on the stopped queue, to come out later unseen.
+    // Nothing was queued on the stopped queue, to come out later unseen: started again, the
+    // first job the printer gets is one sent after that.
     EXPECT_TRUE(admin("cupsenable", {queue}).isEmpty());
-    QTest::qWait(500);
-    EXPECT_FALSE(printer.hasPendingConnections());
+    const QString marker = home.file("marca.txt");
+    QFile markerFile(marker);
+    ASSERT_TRUE(markerFile.open(QIODevice::WriteOnly));
+    markerFile.write("MARCA\n");
+    markerFile.close();
+    EXPECT_TRUE(admin("lp", {"-d", queue, "-o", "raw", marker}).isEmpty());
+    EXPECT_EQ(received(), QByteArray("MARCA\n"));
     EXPECT_TRUE(dialogs.allUsed());
 }
 

@@ -312,7 +312,6 @@ TEST_F(TipoImprTest, EscolheImpressaoTellsWhetherOkWasPressed)
 {
     delete reports::foTipoImpr;  // the dialog kept for the run starts afresh
     reports::foTipoImpr = nullptr;
-    desktop::setScriptedModals(true);
     desktop::queueModalHandler([](QDialog& dialog) {
         auto& d = static_cast<TfoTipoImpr&>(dialog);
         EXPECT_EQ(d.ComboBox1->currentText(), "VISUALIZAR");
@@ -327,7 +326,6 @@ TEST_F(TipoImprTest, EscolheImpressaoTellsWhetherOkWasPressed)
     EXPECT_EQ(reports::printState().destination, u'I');
     delete reports::foTipoImpr;
     reports::foTipoImpr = nullptr;
-    desktop::setScriptedModals(false);
 }
 
 TEST_F(TipoImprTest, GraphicPageDrawsCellsAtFixedPitch)

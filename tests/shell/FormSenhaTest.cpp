@@ -38,15 +38,12 @@ protected:
         store::Query q(db, "INSERT INTO Usuarios (Codigo, Senha, Nivel) VALUES ('ANA', 'se1', 'VEN')");
         q.exec();
         desktop::setClock(&clock);
-        desktop::clearModalHandlers();
-        desktop::clearUnexpectedModals();
         shell::loginContext().reset();
         shell::installFormSenha();
     }
     ~FormSenhaTest() override
     {
         shell::setPasswordPrompt(nullptr);
-        desktop::clearModalHandlers();
         desktop::setClock(nullptr);
         shell::loginContext().reset();
     }

@@ -60,9 +60,11 @@ protected:
         foMenuEmpresa->show();
     }
 
+    // Runs the timer tick and what it leads to: an import of a whole installation runs
+    // inside it, which on a busy machine or server takes seconds.
     void tick()
     {
-        ASSERT_TRUE(QTest::qWaitFor([] { return !foMenuEmpresa->Timer1.isActive(); }, 30000));  // a whole import may run in this tick
+        ASSERT_TRUE(QTest::qWaitFor([] { return !foMenuEmpresa->Timer1.isActive(); }, 30000));
         settle();
     }
 

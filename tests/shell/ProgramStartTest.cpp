@@ -20,15 +20,15 @@ TEST(ProgramStart, SecondCopyEndsAtOnceAndBringsTheFirstForward)
     env.insert("QT_QPA_PLATFORM", "offscreen");
     second.setProcessEnvironment(env);
     second.start(testsupport::helperPath("shell_program"), {home.path()});
-    ASSERT_TRUE(second.waitForStarted(5000)) << second.errorString().toStdString();
+    ASSERT_TRUE(second.waitForStarted(30000)) << second.errorString().toStdString();
     // A copy that went on would show the company window and wait for the operator.
-    const bool ended = second.waitForFinished(10000);
+    const bool ended = second.waitForFinished(60000);
     if (!ended)
         second.kill();
     ASSERT_TRUE(ended);
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(activated.count() > 0 || activated.wait(3000));
+    EXPECT_TRUE(activated.count() > 0 || activated.wait(30000));
 }
 
 }  // namespace

@@ -29,8 +29,6 @@ ShellTest::ShellTest()
     shell::loginContext().reset();
     shell::setProgramArguments({});
     common::ResetParameters();
-    desktop::clearModalHandlers();
-    desktop::clearUnexpectedModals();
     store::Aliases::set("ZELVAR", desktop::Paths::aliasPath("ZELVAR"));
 }
 
@@ -39,7 +37,6 @@ ShellTest::~ShellTest()
     program::destroyStartupObjects();
     shell::TfoMenuVocalis::clearOpeners();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    desktop::clearModalHandlers();
     common::ResetParameters();
     shell::loginContext().reset();
     shell::setProgramArguments({});
@@ -83,10 +80,13 @@ void ShellTest::writeFile(const QString& path, const QByteArray& content)
     f.write(content);
 }
 
-void ShellTest::settle(int ms)
+void ShellTest::settle()
 {
-    QTest::qWait(ms);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace shelltest

@@ -43,8 +43,10 @@ protected:
     QString writeBranches(const QString& diretorio, const QList<Branch>& branches);
     void writeFile(const QString& path, const QByteArray& content);
 
-    // Lets queued calls, timers and deferred deletes run.
-    static void settle(int ms = 30);
+    // Runs what the windows have posted (queued calls, timers due, deferred deletes) and
+    // what that posts in turn. Nothing is waited for: a test that needs a timer to fire
+    // waits for what the timer does.
+    static void settle();
 
     testsupport::TempHome home;
     desktop::ScriptedDialogs dialogs;

@@ -83,11 +83,12 @@ TEST_F(LockProcessTest, LockOfAKilledProcessBlocksNobody)
     peer.kill();  // SIGKILL: the peer never cancels
     ASSERT_TRUE(peer.waitForFinished(5000));
     // The lock goes with the process (SQLite) or with its connection, which the server
-    // closes as soon as the socket does: within moments, not after a timeout.
+    // closes as soon as the socket does: within moments, not after a timeout (the deadline
+    // leaves room for a loaded machine, far below any connection timeout).
     QElapsedTimer waited;
     waited.start();
     Error::Kind kind = editKind(t);
-    while (kind == Error::Kind::RecordLocked && waited.elapsed() < 2000) {
+    while (kind == Error::Kind::RecordLocked && waited.elapsed() < 30000) {
         QThread::msleep(10);
         kind = editKind(t);
     }

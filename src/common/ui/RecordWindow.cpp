@@ -4,12 +4,15 @@
 
 #include "common/RecordLock.h"
 #include "common/StoreError.h"
+#include "common/ui/PendingEntries.h"
 
 namespace common {
 
 RecordWindow::RecordWindow(std::shared_ptr<store::Database> db, const QString& table, QWidget* parent)
     : QWidget(parent, Qt::Window), table_(std::move(db), table)
 {
+    pending_ = new PendingEntries(this);
+    pending_->add(QString(), table_, [this] { cancelEntry(); });
 }
 
 RecordWindow::~RecordWindow() = default;
@@ -91,6 +94,7 @@ void RecordWindow::cancelEntry()
 
 void RecordWindow::closeEvent(QCloseEvent* event)
 {
+    // The operator has given up a row being entered by now (PendingEntries asked).
     cancelEntry();
     table_.close();
     QWidget::closeEvent(event);

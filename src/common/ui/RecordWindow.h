@@ -12,16 +12,23 @@ class Database;
 
 namespace common {
 
+class PendingEntries;
+
 // The base of the register windows that enter the rows of one table: the table's cursor
 // and the steps every such window takes with it. Each step shows a failure of the store
-// with its fixed prefix and says whether the window goes on. Closing the window drops a
-// row being entered and closes the table.
+// with its fixed prefix and says whether the window goes on. Closing the window while a
+// row is being entered asks first (PendingEntries, naming the window's title): kept, the
+// window stays with what was typed; given up, the row is cancelled, and the table closes
+// with the window.
 class RecordWindow : public QWidget {
     Q_OBJECT
 public:
     ~RecordWindow() override;
 
     store::Table& record() { return table_; }
+    // The rows the window holds: a window that enters rows of other tables as well adds
+    // them here.
+    PendingEntries& pendingEntries() { return *pending_; }
 
 protected:
     RecordWindow(std::shared_ptr<store::Database> db, const QString& table, QWidget* parent);
@@ -48,6 +55,7 @@ protected:
 
 private:
     store::Table table_;
+    PendingEntries* pending_ = nullptr;
 };
 
 }  // namespace common

@@ -17,6 +17,7 @@
 #include "common/StoreError.h"
 #include "common/TypedColumns.h"
 #include "common/ui/KeyPreview.h"
+#include "common/ui/PendingEntries.h"
 #include "common/ui/RowsAbove.h"
 #include "common/ui/SelColunas.h"
 #include "common/ui/WindowParts.h"
@@ -75,6 +76,8 @@ TFoCadEmailsClifor::TFoCadEmailsClifor(int filial, int client, std::shared_ptr<s
     setWindowTitle(QStringLiteral("Cadastro de Emails de Clientes e Fornecedores :"));
     keys_ = new common::EnterMovesFocus(this);
     keys_->setPreview([this](QWidget* control, QEvent* event) { return gridKey(control, event); });
+    pending_ = new common::PendingEntries(this);
+    pending_->add(QStringLiteral("Emails"), *table_, [this] { BtCancelarClick(); });
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -318,8 +321,10 @@ void TFoCadEmailsClifor::BtCancelarClick()
 
 void TFoCadEmailsClifor::reject()
 {
-    if (common::entering(*table_))
-        table_->cancel();
+    // Esc, "Fechar" and the title bar: an address being entered is given up only when the
+    // operator says so.
+    if (!pending_->letGo())
+        return;
     table_->close();
     QDialog::reject();
 }

@@ -13,6 +13,7 @@ class QTableView;
 
 namespace common {
 class EnterMovesFocus;
+class PendingEntries;
 }
 namespace store {
 class Database;
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<ClientEmailList> list_;
     std::unique_ptr<store::Table> table_;
     common::EnterMovesFocus* keys_ = nullptr;
+    common::PendingEntries* pending_ = nullptr;
     QString copied_;
     RegisterEmailBox registerBox_;
 };

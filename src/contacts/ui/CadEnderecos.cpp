@@ -25,6 +25,7 @@
 #include "common/TypedColumns.h"
 #include "common/ui/CompanyPick.h"
 #include "common/ui/KeyPreview.h"
+#include "common/ui/PendingEntries.h"
 #include "common/ui/RowsAbove.h"
 #include "common/ui/SelecaoMultipla.h"
 #include "common/ui/WindowParts.h"
@@ -77,6 +78,8 @@ TfoCadEnderecos::TfoCadEnderecos(std::shared_ptr<store::Database> db, std::share
     setWindowTitle(QStringLiteral("Zelvar - Cadastro de Endereços:"));
     // Enter moves to the next control everywhere, never reaching the control itself.
     keys_ = new common::EnterMovesFocus(this);
+    pending_ = new common::PendingEntries(this);
+    pending_->add(QStringLiteral("Endereços"), *table_, [this] { BtCancelarClick(); });
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -554,8 +557,10 @@ void TfoCadEnderecos::MnClonarClick()
 
 void TfoCadEnderecos::reject()
 {
-    if (common::entering(*table_))
-        table_->cancel();
+    // Esc, "Fechar" and the title bar: an address being entered is given up only when the
+    // operator says so.
+    if (!pending_->letGo())
+        return;
     table_->close();
     QDialog::reject();
 }

@@ -13,6 +13,7 @@ class QTableView;
 
 namespace common {
 class EnterMovesFocus;
+class PendingEntries;
 }
 namespace store {
 class Database;
@@ -114,6 +115,7 @@ private:
     std::unique_ptr<AddressList> list_;
     std::unique_ptr<store::Table> table_;
     common::EnterMovesFocus* keys_ = nullptr;
+    common::PendingEntries* pending_ = nullptr;
     SearchBox lastSearch_ = SearchBox::None;
     QString mode_;  // "I" adding, "A" changing
     int shownClient_ = -1;

@@ -25,6 +25,7 @@
 #include "clifor/Location.h"
 #include "common/RecordLock.h"
 #include "common/ui/KeyPreview.h"
+#include "common/ui/PendingEntries.h"
 #include "contacts/ClientHistory.h"
 #include "contacts/ContactLog.h"
 #include "contacts/ContactTables.h"
@@ -405,6 +406,22 @@ TFoCadContatoCliente::TFoCadContatoCliente(std::shared_ptr<store::Database> db,
     editContact(false);
     editPerson(false);
 
+    // Closing the window while a contact, a person or a visit of the client is being
+    // entered asks first.
+    auto* pending = new common::PendingEntries(this);
+    pending->add(QStringLiteral("Contatos"), contatos_, [this] {
+        contatos_.cancel();
+        editContact(false);
+    });
+    pending->add(QStringLiteral("Pessoas"), pessoas_, [this] {
+        pessoas_.cancel();
+        editPerson(false);
+    });
+    pending->add(QStringLiteral("Visitas"), visitas_, [this] {
+        visitas_.cancel();
+        editVisit(false);
+    });
+
     desktop::onSignal(BotaoOK, &QPushButton::clicked, this, QString(), [this] { BotaoOKClick(); });
     desktop::onSignal(BotaoFechar, &QPushButton::clicked, this, QString(), [this] { close(); });
     desktop::onSignal(BotaoImprimirAgenda, &QPushButton::clicked, this, QString(), [this] { BotaoImprimirAgendaClick(); });
@@ -474,6 +491,7 @@ void TFoCadContatoCliente::showEvent(QShowEvent* event)
 
 void TFoCadContatoCliente::closeEvent(QCloseEvent* event)
 {
+    // The operator has given up what was being entered by now (PendingEntries asked).
     for (store::Table* t : {&contatos_, &pessoas_, &visitas_}) {
         if (common::entering(*t))
             t->cancel();

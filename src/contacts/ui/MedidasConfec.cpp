@@ -21,6 +21,7 @@
 #include "common/StoreError.h"
 #include "common/TypedColumns.h"
 #include "common/ui/KeyPreview.h"
+#include "common/ui/PendingEntries.h"
 #include "contacts/ui/GarmentTickets.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Paths.h"
@@ -80,6 +81,14 @@ TFoCadastroCliFor_MedidasConfec::TFoCadastroCliFor_MedidasConfec(int filial, int
     setObjectName(QStringLiteral("FoCadastroCliFor_MedidasConfec"));
     setWindowTitle(QStringLiteral("Zelvar - Cadastro de Medidas P/ Confecção :"));
     new common::EnterMovesFocus(this);
+    // A sheet is open for typing from the start: only a change to it is worth asking about.
+    pending_ = new common::PendingEntries(this);
+    pending_->add(QStringLiteral("Medidas"), [this] { return common::entering(sheets_) && modified_; },
+                  [this] {
+                      sheets_.cancel();
+                      modified_ = false;
+                      dirty_.clear();
+                  });
     buildWindow();
 }
 
@@ -370,7 +379,8 @@ void TFoCadastroCliFor_MedidasConfec::buildWindow()
     desktop::onSignal(BtnCorMais, &QPushButton::clicked, this, QString(), [this] { BtnCorMaisClick(); });
     desktop::onSignal(BtnCorMenos, &QPushButton::clicked, this, QString(), [this] { BtnCorMenosClick(); });
     desktop::onSignal(BtnGravar, &QPushButton::clicked, this, QStringLiteral("Erro ao gravar : "), [this] { BtnGravarClick(); });
-    desktop::onSignal(BtnCancelar, &QPushButton::clicked, this, QString(), [this] { reject(); });
+    // The operator's own "Cancelar" drops the change unasked.
+    desktop::onSignal(BtnCancelar, &QPushButton::clicked, this, QString(), [this] { QDialog::reject(); });
     desktop::onSignal(BtnImprimeCalca, &QPushButton::clicked, this, QString(), [this] { BtnImprimeClick(TicketKind::Trousers); });
     desktop::onSignal(BtnImprimeJaqueta, &QPushButton::clicked, this, QString(), [this] { BtnImprimeClick(TicketKind::Jacket); });
     desktop::onSignal(BtnImprimeSkate, &QPushButton::clicked, this, QString(), [this] { BtnImprimeClick(TicketKind::Suit); });
@@ -765,9 +775,15 @@ void TFoCadastroCliFor_MedidasConfec::BtnImprimeClick(TicketKind kind)
         reports::previewComposed(ticketDocument(*t, desktop::Paths::suiteDir()), this);
 }
 
+void TFoCadastroCliFor_MedidasConfec::reject()
+{
+    if (pending_->letGo())
+        QDialog::reject();
+}
+
 void TFoCadastroCliFor_MedidasConfec::done(int result)
 {
-    // Only "Gravar" keeps a change; every other way out drops it.
+    // Only "Gravar" keeps a change; every way out that has not asked ("Cancelar") drops it.
     if (common::entering(sheets_))
         sheets_.cancel();
     modified_ = false;

@@ -21,14 +21,18 @@ class QTableView;
 namespace store {
 class Database;
 }
+namespace common {
+class PendingEntries;
+}
 
 namespace contacts {
 
 // "Zelvar - Cadastro de Medidas P/ Confecção :": the measurement sheets of one client. The
 // shown sheet is put into edit as soon as the operator types into it (the first one already
 // on opening, or a new one when the client has none); moving to another sheet or starting a
-// new one writes the sheet left when it was changed; "Gravar" writes and closes, any other
-// way of closing drops the change.
+// new one writes the sheet left when it was changed; "Gravar" writes and closes, "Cancelar"
+// drops the change and closes; any other way of closing (Esc, the title bar, the register
+// closing) asks first whether to drop a change.
 class TFoCadastroCliFor_MedidasConfec : public QDialog {
     Q_OBJECT
 public:
@@ -82,6 +86,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void reject() override;
     void done(int result) override;
 
 private:
@@ -131,6 +136,7 @@ private:
     QSet<const QWidget*> dirty_;
     QList<Choice> salespeople_;
     QStandardItemModel* model_ = nullptr;
+    common::PendingEntries* pending_ = nullptr;
 };
 
 extern TFoCadastroCliFor_MedidasConfec* FoCadastroCliFor_MedidasConfec;

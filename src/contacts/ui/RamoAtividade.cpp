@@ -27,6 +27,7 @@
 #include "common/TypedColumns.h"
 #include "common/ui/ColumnLayout.h"
 #include "common/ui/KeyPreview.h"
+#include "common/ui/PendingEntries.h"
 #include "common/ui/OrderTitles.h"
 #include "contacts/ActivityRegister.h"
 #include "contacts/ui/CatalogueWindows.h"
@@ -105,6 +106,12 @@ TfoCadRamoAtividade::TfoCadRamoAtividade(std::shared_ptr<store::Database> db, QW
     setWindowTitle(QStringLiteral("Zelvar - Cadastro de Ramos de Atividade"));
     auto* keys = new common::EnterMovesFocus(this);
     keys->setPreview([this](QWidget* control, QEvent* event) { return gridKey(control, event); });
+    // Closing while an activity is entered asks first.
+    auto* pending = new common::PendingEntries(this);
+    pending->add(QStringLiteral("Ramos de Atividade"), *table_, [this] {
+        table_->cancel();
+        setEntryMode(false);
+    });
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
