@@ -119,6 +119,12 @@ InfoInput readInfoInput(int filial, int client, const QString& from, const QStri
         }
         *date = read.value;
     }
+    // A period that ends before it starts holds nothing: counting it would show zeros and
+    // "A VISTA" as if the client had never bought on credit.
+    if (request.from > request.to) {
+        out.refusal = QStringLiteral("A data inicial (%1) é posterior à data final (%2).").arg(from, to);
+        return out;
+    }
     const std::optional<QList<int>> codes = parseHistoryCodes(histories);
     if (!codes) {
         out.refusal = QStringLiteral("Históricos de notas inválidos: \"%1\".\n\nInforme os códigos separados por "

@@ -238,18 +238,23 @@ TEST(InfoInput, RefusesWhatCannotBeRead)
         const char* from;
         const char* to;
         const char* histories;
-        const char* refusal;  // empty: accepted
+        const char* refusal;  // empty: accepted; "=": accepted, a period of one day
     } const cases[] = {
         {"01/01/2024", "30/06/2024", "51,61", ""},
         {"31/02/2024", "30/06/2024", "", "'31/02/2024' is not a valid date"},
         {"01/01/2024", "", "", "'' is not a valid date"},
         {"01/01/2024", "30/6/24", "", "'30/6/24' is not a valid date"},
         {"01/01/2024", "30/06/2024", "51,x", "*"},
+        {"01/07/2024", "30/06/2024", "51,61", "A data inicial (01/07/2024) é posterior à data final (30/06/2024)."},
+        {"30/06/2024", "30/06/2024", "51,61", "="},  // a single day is a period
     };
     for (const auto& c : cases) {
         const consult::InfoInput in = consult::readInfoInput(1, 9, c.from, c.to, c.histories);
         SCOPED_TRACE(std::string(c.from) + " " + c.to + " " + c.histories);
-        if (QString(c.refusal).isEmpty()) {
+        if (QString(c.refusal) == "=") {
+            ASSERT_TRUE(in.request.has_value());
+            EXPECT_EQ(in.request->from, in.request->to);
+        } else if (QString(c.refusal).isEmpty()) {
             ASSERT_TRUE(in.request.has_value());
             EXPECT_EQ(in.request->from, d(1, 1));
             EXPECT_EQ(in.request->to, d(30, 6));
