@@ -267,6 +267,17 @@ TEST_F(InfCadastrais, HelpOpensItsPageMaximised)
     EXPECT_TRUE(outside.calls().front().maximised);
 }
 
+TEST_F(InfCadastrais, HelpWithoutItsAddressNamesTheSettingAndOpensNothing)
+{
+    desktop::Settings::setValue(TfoInfCadastrais::kHelpBaseKey, "  ");
+    desktop::ScriptedOutside outside;
+    TfoInfCadastrais w(company, company);
+    w.show();
+    dialogs.expectMessage(QString("Configuração ausente: ") + TfoInfCadastrais::kHelpBaseKey);
+    QTest::mouseClick(w.BtAjuda, Qt::LeftButton);
+    EXPECT_TRUE(outside.calls().isEmpty());
+}
+
 TEST_F(InfCadastrais, TheRegistersOpeningIsNonModalOnTheCode)
 {
     // The register's menu opens it on the company the alias points at.

@@ -509,6 +509,11 @@ QString TfoInfCadastrais::helpAddress()
 
 void TfoInfCadastrais::BtAjudaClick()
 {
+    // Without the help's address there is no page to open: the setting is named instead.
+    if (desktop::Settings::value(QString::fromLatin1(kHelpBaseKey)).toString().trimmed().isEmpty()) {
+        desktop::dialogs().showMessage(QStringLiteral("Configuração ausente: ") + QString::fromLatin1(kHelpBaseKey));
+        return;
+    }
     desktop::outside().openUrl(QUrl(helpAddress()), true);
 }
 
