@@ -53,6 +53,30 @@ TEST_F(SideWindows, TheCfopTermsEntryOpensOnlyOnASupplierWithItsName)
     }
 }
 
+// A click on an entry of the list's menu runs its handler once: each entry is connected
+// once, whichever part of the window built it.
+TEST_F(SideWindows, EachListMenuEntryRunsOneHandler)
+{
+    struct Receivers : QAction {
+        using QObject::receivers;
+    };
+    TFoCadastroCliFor* w = open();
+    QList<QAction*> entries;
+    for (QAction* a : w->PopupMenu1->actions())
+        if (!a->isSeparator() && !a->menu())
+            entries << a;
+    ASSERT_FALSE(entries.isEmpty());
+    // What an entry of this menu with one handler has: the menu's own watch and the handler.
+    QAction* probe = w->PopupMenu1->addAction(QStringLiteral("probe"));
+    QObject::connect(probe, &QAction::triggered, probe, [] {});
+    const int one = static_cast<Receivers*>(probe)->receivers(SIGNAL(triggered(bool)));
+    delete probe;
+    for (QAction* a : entries) {
+        SCOPED_TRACE(a->text().toStdString());
+        EXPECT_EQ(static_cast<Receivers*>(a)->receivers(SIGNAL(triggered(bool))), one);
+    }
+}
+
 TEST_F(SideWindows, EnderecosOpensModallyOnTheCurrentClient)
 {
     TFoCadastroCliFor* w = open();

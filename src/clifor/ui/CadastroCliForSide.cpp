@@ -62,7 +62,6 @@ void TFoCadastroCliFor::buildSideWindows()
 
     desktop::onSignal(BtnMaisEmails, &QPushButton::clicked, this, QString(), [this] { BtnMaisEmailsClick(); });
     desktop::onSignal(BtnMaisEnderecos, &QPushButton::clicked, this, QString(), [this] { BtnMaisEnderecosClick(); });
-    desktop::onSignal(MnCondPgtoCFOP, &QAction::triggered, this, QString(), [this] { MnCondPgtoCFOPClick(); });
 }
 
 void TFoCadastroCliFor::PopupListaPopup()
