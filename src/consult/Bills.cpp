@@ -510,6 +510,18 @@ int clientListColumn(ClientOrder order)
     return 1;
 }
 
+common::SelectionSource clientLookup(const BillsPlace& place)
+{
+    common::SelectionSource source;
+    source.db = place.clients;
+    source.table = QStringLiteral("CLIFOR.DB");
+    source.codeColumn = QStringLiteral("Cod_Clifor");
+    source.descriptionColumn = QStringLiteral("NOME");
+    source.equals = {{QStringLiteral("Filial"), place.filial}, {QStringLiteral("Sistema"), kClientSide}};
+    source.limit = 1;
+    return source;
+}
+
 std::unique_ptr<common::TableList> clientList(const BillsPlace& place)
 {
     auto list = std::make_unique<common::TableList>(

@@ -8,6 +8,8 @@
 #include <QVector>
 #include <memory>
 
+#include "common/PickList.h"
+
 namespace store {
 class Database;
 }
@@ -189,6 +191,8 @@ QStringList clientOrderCaptions();        // as the order list shows them
 QString clientSearchCaption(ClientOrder);  // "Nome", "Codigo", "Nome Fantasia"
 std::unique_ptr<common::TableList> clientList(const BillsPlace& place);
 int clientListColumn(ClientOrder order);  // the list's column that orders it
+// The lookup beside the search: the branch's clients, as the list holds them (no suppliers).
+common::SelectionSource clientLookup(const BillsPlace& place);
 
 // The boletos of a bill. Addresses, the beneficiary code, the clipboard prefix and the
 // program's name are settings (boletos/...); none has a value of its own.

@@ -315,3 +315,27 @@ TEST_F(Recompute, BoletosTakeTheirAddressesAndCodesFromTheSettings)
     ASSERT_EQ(outside.calls().size(), 1);
     EXPECT_EQ(outside.calls()[0].arguments, bb.arguments);
 }
+
+namespace {
+
+class ClientLookup : public billsfixture::BillsData {};
+
+// The lookup beside the search offers what the list holds: the branch's clients, neither its
+// suppliers nor another branch's clients.
+TEST_F(ClientLookup, OffersTheBranchsClientsOnly)
+{
+    insertClient(company, 1, 700, "FORNECEDOR DE TECIDOS", {{"Sistema", "1"}});
+    insertClient(company, 2, 800, "CLIENTE DA OUTRA FILIAL", {{"Sistema", "0"}});
+    insertClient(company, 1, 900, "OUTRO CLIENTE", {{"Sistema", "0"}});
+    const common::PickList pick(consult::clientLookup(place));
+    const std::unique_ptr<common::JoinedList> rows = pick.open(-1, QString(), common::PickList::Match::Containing, 0);
+    while (rows->canFetchMore({}))
+        rows->fetchMore({});
+    QList<int> codes;
+    for (int r = 0; r < rows->rowCount(); ++r)
+        codes << rows->value(r, "c0").toInt();  // the first column: the code
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (QList<int>{billsfixture::kClient, 900}));
+}
+
+}  // namespace

@@ -8,8 +8,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -90,6 +92,25 @@ TEST_F(BillsWindow, OpensOnTheBranchsClientsInNameOrder)
     }
     QTest::keyClicks(w->EdPesquisa, "mer");
     EXPECT_EQ(w->currentClient(), kClient);
+}
+
+// The list's right click has the credit bureau's consult, for the client the list stands on.
+TEST_F(BillsWindow, TheListsMenuConsultsTheBureauOnTheCurrentClient)
+{
+    desktop::Settings::setValue("outside/bureauProgram", "ConsultaBureau");
+    desktop::ScriptedOutside outside;
+    auto w = open();
+    QTest::keyClicks(w->EdPesquisa, "mer");
+    ASSERT_EQ(w->currentClient(), kClient);
+    QList<QAction*> entries = w->MenuLista->actions();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.front()->text(), "Consulta Equifax");
+    EXPECT_EQ(w->GridClientes->contextMenuPolicy(), Qt::CustomContextMenu);
+    entries.front()->trigger();
+    ASSERT_EQ(outside.calls().size(), 1);
+    EXPECT_EQ(outside.calls().front().kind, desktop::ScriptedOutside::Call::Start);
+    EXPECT_EQ(outside.calls().front().program, QDir(desktop::Paths::suiteDir()).filePath("ConsultaBureau"));
+    EXPECT_EQ(outside.calls().front().arguments, (QStringList{"0", "1", QString::number(kClient)}));
 }
 
 TEST_F(BillsWindow, OkRecomputesThenListsTheBillsOfTheKindAskedWithTotalsOfAllBills)

@@ -22,6 +22,7 @@
 
 #include "clifor/Location.h"
 #include "common/OrderedList.h"
+#include "common/OutsidePrograms.h"
 #include "common/StoreError.h"
 #include "common/TextRoutines.h"
 #include "common/ui/ColumnLayout.h"
@@ -227,6 +228,18 @@ void TFoConsDupliCliFor::buildLista()
     GridClientes->setColumnWidth(2, 200);
     GridClientes->setColumnWidth(3, 130);
     common::keepRowsAboveLoaded(GridClientes, common::rowsBefore(*clients_));
+    // The list's right click: the credit bureau's consult of the current client.
+    MenuLista = new QMenu(this);
+    MenuLista->setObjectName(QStringLiteral("MenuLista"));
+    MnEquifax = MenuLista->addAction(QStringLiteral("Consulta Equifax"));
+    MnEquifax->setObjectName(QStringLiteral("ConsultaEquifax1"));
+    desktop::onSignal(MnEquifax, &QAction::triggered, this, QString(), [this] {
+        if (const int code = currentClient())
+            common::ConsultaBureau(code, place_.filial);
+    });
+    GridClientes->setContextMenuPolicy(Qt::CustomContextMenu);
+    desktop::onSignal(GridClientes, &QWidget::customContextMenuRequested, this, QString(),
+                      [this](const QPoint& p) { MenuLista->popup(GridClientes->viewport()->mapToGlobal(p)); });
 
     CbTipo = new QComboBox(TabLista);
     CbTipo->setObjectName(QStringLiteral("CbTipo"));
@@ -466,15 +479,8 @@ bool TFoConsDupliCliFor::showClient(int code)
 
 void TFoConsDupliCliFor::BtLocalizaClick()
 {
-    common::SelectionSource source;
-    source.db = place_.clients;
-    source.table = QStringLiteral("CLIFOR.DB");
-    source.codeColumn = QStringLiteral("Cod_Clifor");
-    source.descriptionColumn = QStringLiteral("NOME");
-    source.equals = {{QStringLiteral("Filial"), place_.filial}};
-    source.limit = 1;
     QLineEdit target;
-    common::SelecaoMultipla(source, &target);
+    common::SelecaoMultipla(clientLookup(place_), &target);
     const desktop::Reading<qint64> code = desktop::readInteger(target.text());
     if (!code.hasValue())
         return;

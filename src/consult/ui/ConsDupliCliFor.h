@@ -46,6 +46,8 @@ public:
     QWidget* TabDados = nullptr;
     // "Lista"
     QTableView* GridClientes = nullptr;
+    QMenu* MenuLista = nullptr;      // the list's context menu
+    QAction* MnEquifax = nullptr;    // "Consulta Equifax" of the current client
     QComboBox* CbTipo = nullptr;
     QComboBox* CbOrdem = nullptr;
     QLabel* LbPesquisa = nullptr;
