@@ -59,9 +59,9 @@ struct Invocation {
 };
 
 // The program's own options.
-desktop::CommandSpec programSpec()
+desktop::CommandSyntax programSyntax()
 {
-    desktop::CommandSpec s;
+    desktop::CommandSyntax s;
     s.name = QStringLiteral("vocalvenda");
     s.options = {
         {QStringLiteral("home"), QStringLiteral("PASTA"),
@@ -81,9 +81,9 @@ desktop::CommandSpec programSpec()
 // read, the operator's code and level.
 const QString kSuiteStart = QStringLiteral("Os_Exec");
 
-desktop::CommandSpec suiteStartSpec()
+desktop::CommandSyntax suiteStartSyntax()
 {
-    desktop::CommandSpec s;
+    desktop::CommandSyntax s;
     s.name = kSuiteStart;
     s.summary = QStringLiteral(
         "iniciado pelo programa principal do sistema: abre a empresa para o operador, sem as perguntas "
@@ -113,14 +113,14 @@ int runWindows(int& argc, char** argv, const QStringList& suiteArguments, const 
 
 int runSuiteStart(Invocation& in)
 {
-    const desktop::CommandSpec spec = suiteStartSpec();
-    const desktop::CommandWords words(spec, in.words);
+    const desktop::CommandSyntax syntax = suiteStartSyntax();
+    const desktop::CommandWords words(syntax, in.words);
     if (words.helpAsked()) {
-        printText(stdout, spec.help());
+        printText(stdout, syntax.help());
         return 0;
     }
     if (!words.error().isEmpty()) {
-        for (const QString& line : spec.refusal(words.error()))
+        for (const QString& line : syntax.refusal(words.error()))
             print(stderr, line);
         return 2;
     }
@@ -189,7 +189,7 @@ int runRestore(Invocation& in)
 }
 
 struct Command {
-    desktop::CommandSpec (*spec)();
+    desktop::CommandSyntax (*syntax)();
     int (*run)(Invocation&);
 };
 
@@ -197,11 +197,11 @@ struct Command {
 const QList<Command>& commands()
 {
     static const QList<Command> list{
-        {reports::reportCommandSpec, runReport},
-        {paradox::importCommandSpec, runImportParadox},
-        {backup::backupCommandSpec, runBackup},
-        {backup::restoreCommandSpec, runRestore},
-        {suiteStartSpec, runSuiteStart},
+        {reports::reportCommandSyntax, runReport},
+        {paradox::importCommandSyntax, runImportParadox},
+        {backup::backupCommandSyntax, runBackup},
+        {backup::restoreCommandSyntax, runRestore},
+        {suiteStartSyntax, runSuiteStart},
     };
     return list;
 }
@@ -209,7 +209,7 @@ const QList<Command>& commands()
 const Command* commandNamed(const QString& word)
 {
     for (const Command& c : commands()) {
-        const QString name = c.spec().name;
+        const QString name = c.syntax().name;
         if (name == word || (name == kSuiteStart && word.trimmed() == kSuiteStart))
             return &c;
     }
@@ -237,7 +237,7 @@ QString unknownCommand(const QString& word)
 {
     QString guess;
     for (const Command& c : commands()) {
-        const QString name = c.spec().name;
+        const QString name = c.syntax().name;
         if (editDistance(word.trimmed().toLower(), name.toLower()) <= 2) {
             guess = QStringLiteral("quis dizer %1? ").arg(name);
             break;
@@ -257,13 +257,13 @@ QString programHelp()
         "do sistema com a empresa e o operador já escolhidos.\n"
         "\n"
         "Opções:\n");
-    for (const desktop::CommandOption& o : programSpec().options)
+    for (const desktop::CommandOption& o : programSyntax().options)
         out += desktop::helpEntry(desktop::optionTerm(o), o.description);
     out += desktop::helpEntry(QStringLiteral("--help"), QStringLiteral("mostra esta ajuda e termina"));
     out += QStringLiteral("\nComandos (vocalvenda <comando> --help mostra a ajuda de cada um):\n");
     for (const Command& c : commands()) {
-        const desktop::CommandSpec spec = c.spec();
-        out += desktop::helpEntry(spec.synopsis(), spec.summary);
+        const desktop::CommandSyntax syntax = c.syntax();
+        out += desktop::helpEntry(syntax.synopsis(), syntax.summary);
     }
     return out;
 }
@@ -276,7 +276,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     // Nothing below needs a display until a window is to be shown.
-    const desktop::CommandWords options(programSpec(), args, true);
+    const desktop::CommandWords options(programSyntax(), args, true);
     if (!options.error().isEmpty()) {
         print(stderr, QStringLiteral("vocalvenda: %1 (veja vocalvenda --help)").arg(options.error()));
         return 2;
@@ -308,7 +308,7 @@ int main(int argc, char** argv)
                                     QStringLiteral("version")}) {
             if (options.isSet(tool)) {
                 print(stderr, QStringLiteral("vocalvenda: a opção --%1 não vai com o comando %2 (veja vocalvenda --help)")
-                                  .arg(tool, command->spec().name));
+                                  .arg(tool, command->syntax().name));
                 return 2;
             }
         }

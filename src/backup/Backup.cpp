@@ -639,26 +639,26 @@ void printLine(FILE* to, const QString& text)
 }
 
 // The command's words read; an exit status when the command stops here (help, wrong use).
-std::optional<int> refusedOrHelp(const desktop::CommandSpec& spec, const desktop::CommandWords& words,
+std::optional<int> refusedOrHelp(const desktop::CommandSyntax& syntax, const desktop::CommandWords& words,
                                  const QString& missing)
 {
     if (words.helpAsked()) {
-        std::fputs(spec.help().toLocal8Bit().constData(), stdout);
+        std::fputs(syntax.help().toLocal8Bit().constData(), stdout);
         return 0;
     }
     const QString why = !words.error().isEmpty() ? words.error() : words.arguments().isEmpty() ? missing : QString();
     if (why.isEmpty())
         return std::nullopt;
-    for (const QString& line : spec.refusal(why))
+    for (const QString& line : syntax.refusal(why))
         printLine(stderr, line);
     return 2;
 }
 
 }  // namespace
 
-desktop::CommandSpec backupCommandSpec()
+desktop::CommandSyntax backupCommandSyntax()
 {
-    desktop::CommandSpec s;
+    desktop::CommandSyntax s;
     s.name = QStringLiteral("backup");
     s.summary = QStringLiteral(
         "cópia de segurança de toda a instalação (empresas, cadastro de empresas, banco de login), "
@@ -668,9 +668,9 @@ desktop::CommandSpec backupCommandSpec()
     return s;
 }
 
-desktop::CommandSpec restoreCommandSpec()
+desktop::CommandSyntax restoreCommandSyntax()
 {
-    desktop::CommandSpec s;
+    desktop::CommandSyntax s;
     s.name = QStringLiteral("restore");
     s.summary = QStringLiteral(
         "restaura a cópia na pasta da instalação (ou em --into), que precisa estar vazia (--force "
@@ -685,9 +685,9 @@ desktop::CommandSpec restoreCommandSpec()
 
 int runBackupCommand(const QStringList& args)
 {
-    const desktop::CommandSpec spec = backupCommandSpec();
-    const desktop::CommandWords words(spec, args);
-    if (const std::optional<int> stop = refusedOrHelp(spec, words, QStringLiteral("falta a pasta de destino")))
+    const desktop::CommandSyntax syntax = backupCommandSyntax();
+    const desktop::CommandWords words(syntax, args);
+    if (const std::optional<int> stop = refusedOrHelp(syntax, words, QStringLiteral("falta a pasta de destino")))
         return *stop;
     store::EngineConfig::current() = engineOfHome();
     try {
@@ -701,9 +701,9 @@ int runBackupCommand(const QStringList& args)
 
 int runRestoreCommand(const QStringList& args)
 {
-    const desktop::CommandSpec spec = restoreCommandSpec();
-    const desktop::CommandWords words(spec, args);
-    if (const std::optional<int> stop = refusedOrHelp(spec, words, QStringLiteral("falta o arquivo da cópia")))
+    const desktop::CommandSyntax syntax = restoreCommandSyntax();
+    const desktop::CommandWords words(syntax, args);
+    if (const std::optional<int> stop = refusedOrHelp(syntax, words, QStringLiteral("falta o arquivo da cópia")))
         return *stop;
     const QString archive = words.arguments().first();
     const QString into = words.value(QStringLiteral("into"));

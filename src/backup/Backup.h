@@ -72,7 +72,7 @@ Manifest readManifest(const QString& archive);
 int runBackupCommand(const QStringList& args);
 int runRestoreCommand(const QStringList& args);
 // The commands' words and help.
-desktop::CommandSpec backupCommandSpec();
-desktop::CommandSpec restoreCommandSpec();
+desktop::CommandSyntax backupCommandSyntax();
+desktop::CommandSyntax restoreCommandSyntax();
 
 }  // namespace backup

@@ -17,15 +17,15 @@ const QString kClifor = QStringLiteral("CLIFOR.DB");
 const QString kCode = QStringLiteral("Cod_Clifor");
 const QString kName = QStringLiteral("NOME");
 
-struct OrderSpec {
+struct OrderDef {
     const char* caption;
     const char* index;    // the order's index, declared with CLIFOR
     QStringList fields;   // its fields; the first is the one searched
 };
 
-const std::array<OrderSpec, 7>& orders()
+const std::array<OrderDef, 7>& orders()
 {
-    static const std::array<OrderSpec, 7> list{{
+    static const std::array<OrderDef, 7> list{{
         {"CÓDIGO", "Pesquisa Codigo", {kCode}},
         {"NOME", "Pesquisa Nome", {kName}},
         {"FANTASIA", "Pesquisa Fantasia", {QStringLiteral("FANTASIA")}},
@@ -37,7 +37,7 @@ const std::array<OrderSpec, 7>& orders()
     return list;
 }
 
-const OrderSpec& orderSpec(SearchOrder order)
+const OrderDef& orderDef(SearchOrder order)
 {
     return orders().at(static_cast<size_t>(order));
 }
@@ -65,7 +65,7 @@ QString& PesqAvancadaNome()
 QStringList searchOrderCaptions()
 {
     QStringList out;
-    for (const OrderSpec& o : orders())
+    for (const OrderDef& o : orders())
         out << QString::fromUtf8(o.caption);
     return out;
 }
@@ -103,7 +103,7 @@ store::GridModel& QuickSearchList::model()
 
 void QuickSearchList::setOrder(SearchOrder order)
 {
-    const QString index = QString::fromLatin1(orderSpec(order).index);
+    const QString index = QString::fromLatin1(orderDef(order).index);
     d->order = order;
     d->finder->close();
     d->finder->setIndexName(index);
@@ -121,7 +121,7 @@ QuickSearchList::Found QuickSearchList::find(const QString& text)
     Found out;
     if (text.isEmpty() || !d->finder->isOpen())
         return out;
-    const OrderSpec& o = orderSpec(d->order);
+    const OrderDef& o = orderDef(d->order);
     const QString column = o.fields.front();
     bool located = false;
     if (d->order == SearchOrder::Codigo) {

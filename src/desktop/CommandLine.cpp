@@ -28,11 +28,11 @@ QStringList wrapped(const QString& text, int width)
 const CommandOption kHelpOption{QStringLiteral("help"), {}, QStringLiteral("mostra esta ajuda e termina")};
 
 // The option a word names ("--into", "--into=x", "-into"), or null.
-const CommandOption* optionNamed(const CommandSpec& spec, const QString& bare)
+const CommandOption* optionNamed(const CommandSyntax& syntax, const QString& bare)
 {
     if (bare == QLatin1String("help") || bare == QLatin1String("h"))
         return &kHelpOption;
-    for (const CommandOption& o : spec.options)
+    for (const CommandOption& o : syntax.options)
         if (o.name == bare)
             return &o;
     return nullptr;
@@ -64,7 +64,7 @@ QString optionTerm(const CommandOption& option)
     return QStringLiteral("--") + option.name + (option.valueName.isEmpty() ? QString() : u' ' + option.valueName);
 }
 
-QString CommandSpec::synopsis() const
+QString CommandSyntax::synopsis() const
 {
     QStringList words{name};
     for (const CommandArgument& a : arguments)
@@ -78,12 +78,12 @@ QString CommandSpec::synopsis() const
     return words.join(u' ');
 }
 
-QString CommandSpec::usage() const
+QString CommandSyntax::usage() const
 {
     return QStringLiteral("Uso: vocalvenda [--home PASTA] ") + synopsis();
 }
 
-QString CommandSpec::help() const
+QString CommandSyntax::help() const
 {
     // The summary is the second half of a sentence in the program's list; here it stands alone.
     QString paragraph = summary;
@@ -103,18 +103,18 @@ QString CommandSpec::help() const
     return out + helpEntry(optionTerm(kHelpOption), kHelpOption.description);
 }
 
-QStringList CommandSpec::refusal(const QString& why) const
+QStringList CommandSyntax::refusal(const QString& why) const
 {
     return {QStringLiteral("vocalvenda ") + name + QStringLiteral(": ") + why, usage()};
 }
 
-CommandWords::CommandWords(const CommandSpec& spec, const QStringList& words, bool stopAtFirstArgument)
+CommandWords::CommandWords(const CommandSyntax& syntax, const QStringList& words, bool stopAtFirstArgument)
 {
     // "-home" is "--home", as many programs of the desktop read it; no bundles of letters.
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser_.setOptionsAfterPositionalArgumentsMode(stopAtFirstArgument ? QCommandLineParser::ParseAsPositionalArguments
                                                                        : QCommandLineParser::ParseAsOptions);
-    for (const CommandOption& o : spec.options) {
+    for (const CommandOption& o : syntax.options) {
         QCommandLineOption option(o.name);
         if (!o.valueName.isEmpty())
             option.setValueName(o.valueName);
@@ -123,12 +123,12 @@ CommandWords::CommandWords(const CommandSpec& spec, const QStringList& words, bo
     parser_.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
     // Qt's parser takes the first word as the program's name.
     if (!parser_.parse(QStringList{QStringLiteral("vocalvenda")} + words)) {
-        error_ = describeFailure(spec, words, stopAtFirstArgument);
+        error_ = describeFailure(syntax, words, stopAtFirstArgument);
         return;
     }
     const QStringList given = parser_.positionalArguments();
-    if (!stopAtFirstArgument && !spec.moreArguments && given.size() > spec.arguments.size())
-        error_ = QStringLiteral("argumento a mais: ") + given.at(spec.arguments.size());
+    if (!stopAtFirstArgument && !syntax.moreArguments && given.size() > syntax.arguments.size())
+        error_ = QStringLiteral("argumento a mais: ") + given.at(syntax.arguments.size());
 }
 
 bool CommandWords::helpAsked() const
@@ -148,7 +148,7 @@ QString CommandWords::value(const QString& option) const
 
 // Qt's parser says what went wrong in English; the same, in the operator's words and
 // with the option as it was typed.
-QString CommandWords::describeFailure(const CommandSpec& spec, const QStringList& words,
+QString CommandWords::describeFailure(const CommandSyntax& syntax, const QStringList& words,
                                       bool stopAtFirstArgument) const
 {
     const QStringList unknown = parser_.unknownOptionNames();
@@ -165,7 +165,7 @@ QString CommandWords::describeFailure(const CommandSpec& spec, const QStringList
         const QString bare = bareName(w);
         if (unknown.contains(bare))
             return QStringLiteral("opção desconhecida: ") + typed;
-        const CommandOption* option = optionNamed(spec, bare);
+        const CommandOption* option = optionNamed(syntax, bare);
         if (!option)
             continue;
         const bool withValue = w.contains(QLatin1Char('='));

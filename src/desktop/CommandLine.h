@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // The program's commands (vocalvenda [--home PASTA] <comando> ...). Each command describes
-// its words once, in a CommandSpec: Qt's parser reads the command line from that
+// its words once, in a CommandSyntax: Qt's parser reads the command line from that
 // description, and the command's help (`vocalvenda <comando> --help`, and its entry in
 // `vocalvenda --help`) is written from the same description, in Portuguese.
 namespace desktop {
@@ -24,7 +24,7 @@ struct CommandOption {
     bool hidden = false;    // read, but neither in the usage nor in the list (the tail shows it)
 };
 
-struct CommandSpec {
+struct CommandSyntax {
     QString name;                      // the command word(s): "restore", "report agenda"
     QString summary;                   // what it does, a paragraph
     QList<CommandArgument> arguments;  // the words without dashes, in order
@@ -48,16 +48,16 @@ QString helpEntry(const QString& term, const QString& description);
 // The option as the help lists it: "--into PASTA".
 QString optionTerm(const CommandOption& option);
 
-// The words after the command word, read by Qt's parser with the spec's options.
+// The words after the command word, read by Qt's parser with the syntax's options.
 // Options may come before or after the other words; "--" ends the options.
 class CommandWords {
 public:
     // `stopAtFirstArgument`: the words after the first one without dashes are left as
     // they are (the program's own options, before a command word and its words).
-    CommandWords(const CommandSpec& spec, const QStringList& words, bool stopAtFirstArgument = false);
+    CommandWords(const CommandSyntax& syntax, const QStringList& words, bool stopAtFirstArgument = false);
 
     bool helpAsked() const;
-    // Empty when Qt's parser read the words and none was left over (unless the spec takes
+    // Empty when Qt's parser read the words and none was left over (unless the syntax takes
     // more arguments); otherwise, in
     // Portuguese: "opção desconhecida: --x", "a opção --into precisa de um valor",
     // "a opção --force não leva valor", "argumento a mais: x".
@@ -68,7 +68,7 @@ public:
     QStringList arguments() const { return parser_.positionalArguments(); }
 
 private:
-    QString describeFailure(const CommandSpec& spec, const QStringList& words, bool stopAtFirstArgument) const;
+    QString describeFailure(const CommandSyntax& syntax, const QStringList& words, bool stopAtFirstArgument) const;
 
     QCommandLineParser parser_;
     QString error_;

@@ -7,9 +7,9 @@
 
 namespace paradox {
 
-desktop::CommandSpec importCommandSpec()
+desktop::CommandSyntax importCommandSyntax()
 {
-    desktop::CommandSpec s;
+    desktop::CommandSyntax s;
     s.name = QStringLiteral("import-paradox");
     s.summary = QStringLiteral(
         "importa as tabelas Paradox (.DB, .MB) da pasta ORIGEM para a pasta de dados (padrão: a pasta "
@@ -29,15 +29,15 @@ desktop::CommandSpec importCommandSpec()
 
 int runImportCommand(const QStringList& args, const CommandEnvironment& env)
 {
-    const desktop::CommandSpec spec = importCommandSpec();
+    const desktop::CommandSyntax syntax = importCommandSyntax();
     auto usage = [&](const QString& why) {
-        for (const QString& line : spec.refusal(why))
+        for (const QString& line : syntax.refusal(why))
             env.err(line);
         return 2;
     };
-    const desktop::CommandWords words(spec, args);
+    const desktop::CommandWords words(syntax, args);
     if (words.helpAsked()) {
-        QString help = spec.help();
+        QString help = syntax.help();
         help.chop(1);  // the last line's end
         for (const QString& line : help.split(QLatin1Char('\n')))
             env.out(line);

@@ -27,6 +27,6 @@ struct CommandEnvironment {
 int runImportCommand(const QStringList& args, const CommandEnvironment& env);
 
 // The command's words and help.
-desktop::CommandSpec importCommandSpec();
+desktop::CommandSyntax importCommandSyntax();
 
 }  // namespace paradox

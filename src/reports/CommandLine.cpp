@@ -80,11 +80,11 @@ QList<desktop::CommandOption> ownOptions(const QString& usage)
     return options;
 }
 
-desktop::CommandSpec reportSpec(const QString& name)
+desktop::CommandSyntax reportSyntax(const QString& name)
 {
     const auto it = commands().constFind(name);
     const QString own = it == commands().constEnd() ? QString() : it->usage;
-    desktop::CommandSpec s;
+    desktop::CommandSyntax s;
     s.name = QStringLiteral("report ") + name;
     s.summary = kSummary;
     s.options = commonOptions() + ownOptions(own);
@@ -94,7 +94,7 @@ desktop::CommandSpec reportSpec(const QString& name)
 
 QString usageLine(const QString& name)
 {
-    return reportSpec(name).usage();
+    return reportSyntax(name).usage();
 }
 
 int listCommands(const QString& message)
@@ -238,9 +238,9 @@ bool operatorLoginMatches(const QString& usuario, const QString& senha)
     return true;
 }
 
-desktop::CommandSpec reportCommandSpec()
+desktop::CommandSyntax reportCommandSyntax()
 {
-    desktop::CommandSpec s;
+    desktop::CommandSyntax s;
     s.name = QStringLiteral("report");
     s.summary = kSummary;
     s.arguments = {{QStringLiteral("NOME"), QStringLiteral("o relatório (lista abaixo)")}};
@@ -252,11 +252,11 @@ desktop::CommandSpec reportCommandSpec()
 int runReportCommand(const QStringList& args, const CommandLineEnvironment& env)
 {
     if (args.isEmpty() || args[0].startsWith(QLatin1Char('-'))) {
-        const desktop::CommandSpec spec = reportCommandSpec();
-        if (desktop::CommandWords(spec, args).helpAsked()) {
-            QString help = spec.help() + QStringLiteral("\nRelatórios e suas opções:\n");
+        const desktop::CommandSyntax syntax = reportCommandSyntax();
+        if (desktop::CommandWords(syntax, args).helpAsked()) {
+            QString help = syntax.help() + QStringLiteral("\nRelatórios e suas opções:\n");
             for (auto it = commands().constBegin(); it != commands().constEnd(); ++it)
-                help += QStringLiteral("  ") + reportSpec(it.key()).synopsis() + u'\n';
+                help += QStringLiteral("  ") + reportSyntax(it.key()).synopsis() + u'\n';
             std::fputs(help.toLocal8Bit().constData(), stdout);
             return 0;
         }
@@ -267,15 +267,15 @@ int runReportCommand(const QStringList& args, const CommandLineEnvironment& env)
     const auto found = commands().constFind(a.name);
     if (found == commands().constEnd())
         return listCommands(QStringLiteral("Relatório desconhecido: ") + a.name);
-    const desktop::CommandSpec spec = reportSpec(a.name);
-    const desktop::CommandWords words(spec, args.mid(1));
+    const desktop::CommandSyntax syntax = reportSyntax(a.name);
+    const desktop::CommandWords words(syntax, args.mid(1));
     if (words.helpAsked()) {
-        std::fputs(spec.help().toLocal8Bit().constData(), stdout);
+        std::fputs(syntax.help().toLocal8Bit().constData(), stdout);
         return 0;
     }
     if (!words.error().isEmpty())
         return usageError(a, words.error());
-    for (const desktop::CommandOption& o : spec.options) {
+    for (const desktop::CommandOption& o : syntax.options) {
         if (words.isSet(o.name))
             a.options.insert(o.name, words.value(o.name));
     }

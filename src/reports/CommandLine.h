@@ -81,7 +81,7 @@ struct CommandLineEnvironment {
 // or alone) shows them.
 int runReportCommand(const QStringList& args, const CommandLineEnvironment& env);
 // The command's words and help, as `vocalvenda --help` lists it.
-desktop::CommandSpec reportCommandSpec();
+desktop::CommandSyntax reportCommandSyntax();
 
 // The branch login's operator check: the operator `usuario` of the company's Usuarios
 // table, with `senha` matching the stored password. Throws store::Error when the table
